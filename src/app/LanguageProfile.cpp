@@ -1,0 +1,49 @@
+#include "app/LanguageProfile.h"
+
+#include "app/StringTable.h"
+
+namespace quorvel {
+
+int charsetForCode(const std::string& code)
+{
+    if (code == "ell")
+        return 161;
+    if (code == "rus")
+        return 204;
+    if (code == "cz" || code == "rom" || code == "polish" || code == "sk")
+        return 238;
+    if (code == "lt")
+        return 186;
+    if (code == "turkish")
+        return 162;
+    return 0;
+}
+
+const char* codePageForCharset(int charset)
+{
+    switch (charset) {
+    case 161: return "CP1253";
+    case 204: return "CP1251";
+    case 238: return "CP1250";
+    case 186: return "CP1257";
+    case 162: return "CP1254";
+    default: return "CP1252";
+    }
+}
+
+LanguageProfile LanguageProfile::fromCode(const std::string& code)
+{
+    return LanguageProfile{code, charsetForCode(code)};
+}
+
+LanguageProfile LanguageProfile::current()
+{
+    return fromCode(std::string(loadString(133)));
+}
+
+const char* LanguageProfile::codePage() const
+{
+    return codePageForCharset(charset);
+}
+
+} // namespace quorvel

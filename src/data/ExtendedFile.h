@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/PublisherFile.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace quorvel {
+
+constexpr const char* extendedFileName = "xten7.dat";
+
+namespace extended_layout {
+constexpr std::size_t recordSize = 192;
+constexpr int maxRecords = 601;
+constexpr std::size_t ownerKey = 0;
+constexpr std::size_t fullName = 2;
+constexpr std::size_t fullNameSize = 65;
+constexpr std::size_t extraText2 = 67;
+constexpr std::size_t extraText2Size = 51;
+constexpr std::size_t extraText3 = 118;
+constexpr std::size_t extraText3Size = 72;
+} // namespace extended_layout
+
+// Flags returned by findExtendedRecord.
+enum ExtendedFlags : int {
+    ExtendedHasFullName = 1, // fullName holds a letter
+    ExtendedHasText2 = 2,    // extraText2 holds a letter
+};
+
+// The extended data of the run: the record count and the buffer that the
+// last successful lookup filled with a decoded record.
+struct ExtendedData {
+    int extendedRecordCount = 0;
+    std::array<std::uint8_t, extended_layout::recordSize> buffer{};
+    std::filesystem::path directory; // where xten7.dat lies; empty = current directory
+
+    // fullName of the buffer, still in the data's code page.
+    std::string_view fullName() const;
+};
+
+// Counts the complete records of the file (at most 601); 0 when missing.
+void loadExtendedCount(ExtendedData& data);
+
+// Looks up the extended record of a publisher. Returns 0 when there is no
+// usable record (and then clears the publisher's link in memory), otherwise
+// the ExtendedFlags of the decoded record now in data.buffer.
+int findExtendedRecord(ExtendedData& data, PublisherTable& table, int index);
+
+} // namespace quorvel

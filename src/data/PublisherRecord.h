@@ -1,0 +1,129 @@
+#pragma once
+
+#include "data/ByteOrder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace quorvel {
+
+// Byte image of one record of the publisher file (and of its header record).
+namespace publisher_layout {
+constexpr std::size_t recordSize = 816;
+
+// Header record (record 0)
+constexpr std::size_t dataPassword = 2;
+constexpr std::size_t dataPasswordSize = 21;
+constexpr std::size_t plainTextMarker = 23;
+
+// Publisher records
+constexpr std::size_t firstName = 2;
+constexpr std::size_t firstNameSize = 21;
+constexpr std::size_t lastName = 23;
+constexpr std::size_t lastNameSize = 21;
+constexpr std::size_t address = 44;
+constexpr std::size_t addressSize = 63;
+constexpr std::size_t homePhone = 107;
+constexpr std::size_t mobilePhone = 122;
+constexpr std::size_t spareText = 137;
+constexpr std::size_t phoneSize = 15;
+constexpr std::size_t baptismDate = 152;
+constexpr std::size_t birthDate = 161;
+constexpr std::size_t dateSize = 9;
+constexpr std::size_t anointedMark = 180;
+constexpr std::size_t groupNumber = 181;
+constexpr std::size_t publisherId = 182;
+constexpr std::size_t extendedRecordNumber = 184;
+constexpr std::size_t hiddenFlag = 200;
+constexpr std::size_t pioneerStatus = 202; // 12 months x 3 slots, 202 + 3m + s
+constexpr std::size_t personFlags = 239;
+constexpr std::size_t figures = 240;       // 5 kinds x 12 months x 3 slots of u16, 240 + 72f + 6m + 2s
+constexpr std::size_t remarkSlots = 600;   // 12 months x 3 slots of u16, 600 + 6m + 2s
+} // namespace publisher_layout
+
+enum FigureKind : int {
+    Placements = 0,
+    VideoShowings = 1,
+    Hours = 2,
+    ReturnVisits = 3,
+    BibleStudies = 4, // low 12 bits; the top 4 bits hold the quarter hours of the month
+};
+
+// Text of a fixed-size field: the bytes before the first zero byte, never
+// past the end of the field. Still in the data's 8-bit code page.
+inline std::string_view fieldText(const std::uint8_t* field, std::size_t size)
+{
+    const void* nul = std::memchr(field, 0, size);
+    const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - field) : size;
+    return {reinterpret_cast<const char*>(field), length};
+}
+
+// A view over the 816 bytes of one record in the publisher table. Reading
+// accessors return raw field bytes (code page text); decoding for display
+// happens at the edge (see CodePage.h). Month m is 0 = January, slot s is the
+// year slot 0 or 1 (calendar year of the month modulo 2); out-of-range month
+// or slot values are clamped so that no read leaves the record.
+class PublisherRecord {
+public:
+    explicit PublisherRecord(std::uint8_t* bytes) : m_bytes(bytes) {}
+
+    std::uint8_t* bytes() const { return m_bytes; }
+
+    std::string_view firstName() const { return text(publisher_layout::firstName, publisher_layout::firstNameSize); }
+    std::string_view lastName() const { return text(publisher_layout::lastName, publisher_layout::lastNameSize); }
+    std::string_view address() const { return text(publisher_layout::address, publisher_layout::addressSize); }
+    std::string_view homePhone() const { return text(publisher_layout::homePhone, publisher_layout::phoneSize); }
+    std::string_view mobilePhone() const { return text(publisher_layout::mobilePhone, publisher_layout::phoneSize); }
+    // The raw 9-byte date fields (MMDDYYYY then a zero byte).
+    const std::uint8_t* baptismDateField() const { return m_bytes + publisher_layout::baptismDate; }
+    const std::uint8_t* birthDateField() const { return m_bytes + publisher_layout::birthDate; }
+
+    // Header record only.
+    std::string_view dataPassword() const { return text(publisher_layout::dataPassword, publisher_layout::dataPasswordSize); }
+    std::uint8_t plainTextMarker() const { return m_bytes[publisher_layout::plainTextMarker]; }
+
+    bool isAnointed() const { return m_bytes[publisher_layout::anointedMark] == 'A'; }
+    std::int8_t groupNumber() const { return static_cast<std::int8_t>(m_bytes[publisher_layout::groupNumber]); }
+    std::uint16_t publisherId() const { return readU16LE(m_bytes + publisher_layout::publisherId); }
+    std::uint16_t extendedRecordNumber() const { return readU16LE(m_bytes + publisher_layout::extendedRecordNumber); }
+    void clearExtendedRecordNumber() const { writeU16LE(m_bytes + publisher_layout::extendedRecordNumber, 0); }
+    bool isHidden() const { return m_bytes[publisher_layout::hiddenFlag] != 0; }
+
+    std::uint8_t personFlags() const { return m_bytes[publisher_layout::personFlags]; }
+    int appointment() const { return personFlags() & 0x03; } // 1 ministerial servant, 2 elder
+    bool isMale() const { return (personFlags() & 0x20) != 0; }
+    bool isFemale() const { return (personFlags() & 0x40) != 0; }
+
+    // Low two bits: 0 publisher, 1 auxiliary pioneer, 2 regular pioneer, 3 another pioneer kind.
+    int pioneerStatus(int month, int slot) const
+    {
+        return m_bytes[publisher_layout::pioneerStatus + 3 * clampMonth(month) + clampSlot(slot)] & 0x03;
+    }
+
+    // The stored 16-bit word of a figure, unmasked.
+    std::uint16_t figureWord(int kind, int month, int slot) const
+    {
+        const int k = kind < 0 ? 0 : (kind > 4 ? 4 : kind);
+        return readU16LE(m_bytes + publisher_layout::figures + 72 * k + 6 * clampMonth(month) + 2 * clampSlot(slot));
+    }
+
+    std::uint16_t remarkSlot(int month, int slot) const
+    {
+        return readU16LE(m_bytes + publisher_layout::remarkSlots + 6 * clampMonth(month) + 2 * clampSlot(slot));
+    }
+    void setRemarkSlot(int month, int slot, std::uint16_t number) const
+    {
+        writeU16LE(m_bytes + publisher_layout::remarkSlots + 6 * clampMonth(month) + 2 * clampSlot(slot), number);
+    }
+
+private:
+    static int clampMonth(int m) { return m < 0 ? 0 : (m > 11 ? 11 : m); }
+    static int clampSlot(int s) { return s < 0 ? 0 : (s > 2 ? 2 : s); }
+    std::string_view text(std::size_t offset, std::size_t size) const { return fieldText(m_bytes + offset, size); }
+
+    std::uint8_t* m_bytes;
+};
+
+} // namespace quorvel
