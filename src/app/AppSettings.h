@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/LanguageProfile.h"
+
+#include <filesystem>
+#include <string>
+
+namespace quorvel {
+
+// The values kept between runs in the profile file.
+struct AppSettings {
+    int dateFormat = 0;     // "Format"/"Alt Date Format", low 8 bits
+    int lastNameFirst = 0;  // "Format"/"Last Name First", low 8 bits
+    int cardVersion = 0;    // "Format"/"Card Version", low 8 bits, 0 when the build lacks it
+    std::string topMargin = "0.00";  // "Margins"/"Top", taken as it stands
+    std::string leftMargin = "0.20"; // "Margins"/"Left"
+    int dataDrive = 0;      // "Data Location"/"Drive": never read, written as 0
+    int firstNameSort = 0;  // "FN Sort"/"Enabled": portuguese profile only, default 1 there
+};
+
+// Reads the settings; a missing file or key gives the defaults.
+AppSettings readSettings(const std::filesystem::path& iniPath, const LanguageProfile& language);
+// Writes every setting (the caller decides whether anything changed).
+// Returns false when the profile could not be written; nothing is damaged then.
+bool saveSettings(const std::filesystem::path& iniPath, const AppSettings& settings, const LanguageProfile& language);
+
+// The profile file that belongs to a program: "prog.exe" → "prog.INI",
+// any other path gets ".INI" appended.
+std::filesystem::path profileFileName(const std::filesystem::path& programPath);
+// The path of the running program (argv0 as the fallback).
+std::filesystem::path runningProgramPath(const char* argv0);
+
+} // namespace quorvel
