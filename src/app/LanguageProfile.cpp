@@ -2,6 +2,11 @@
 
 #include "app/StringTable.h"
 
+#include <clocale>
+#include <locale>
+#include <stdexcept>
+#include <vector>
+
 namespace quorvel {
 
 int charsetForCode(const std::string& code)
@@ -29,6 +34,26 @@ const char* codePageForCharset(int charset)
     case 162: return "CP1254";
     default: return "CP1252";
     }
+}
+
+std::string applyLanguageLocale(const LanguageProfile& language)
+{
+    std::vector<const char*> candidates;
+    if (language.is("rom"))
+        candidates = {"ro_RO.UTF-8", "ro_RO.utf8", "ro_RO", "ro_MD.UTF-8", "ro_MD"};
+    else if (language.is("turkish"))
+        candidates = {"tr_TR.UTF-8", "tr_TR.utf8", "tr_TR", "tr_CY.UTF-8", "tr_CY"};
+
+    for (const char* name : candidates) {
+        try {
+            // Setting the C++ global locale by name sets the C locale too.
+            std::locale::global(std::locale(name));
+            return name;
+        } catch (const std::runtime_error&) {
+            // not installed here; try the next name
+        }
+    }
+    return {};
 }
 
 LanguageProfile LanguageProfile::fromCode(const std::string& code)

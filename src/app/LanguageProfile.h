@@ -22,6 +22,14 @@ struct LanguageProfile {
     bool isPortuguese() const { return is("portuguese"); }
 };
 
+// Sets the C and C++ locale (all categories) for the two code words whose
+// letter tests need it, "rom" and "turkish", to the first installed locale
+// of that language. Every other code word leaves the locale alone, and so
+// does a system without such a locale. Returns the name of the locale set,
+// empty when nothing changed. Call it after the toolkit has set up its own
+// locale, or the toolkit overrides it.
+std::string applyLanguageLocale(const LanguageProfile& language);
+
 int charsetForCode(const std::string& code);
 const char* codePageForCharset(int charset);
 

@@ -1,0 +1,253 @@
+#include "app/IniFile.h"
+
+#include "app/AtomicFile.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace quorvel {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t npos = std::string::npos;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// ASCII only on purpose: under a Turkish locale the C library folds 'I' to a
+// dotless i, and the profile's names must match whatever locale is set.
+char foldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(a[i]) != foldAscii(b[i]))
+            return false;
+    return true;
+}
+
+// The name of a "[name]" line, or false when the line is no section header.
+bool sectionName(std::string_view line, std::string_view& name)
+{
+    line = trim(line);
+    if (line.empty() || line.front() != '[')
+        return false;
+    line.remove_prefix(1);
+    const auto close = line.find(']');
+    name = trim(line.substr(0, close));
+    return true;
+}
+
+// The key and value of a "key=value" line, or false for any other line.
+bool keyValue(std::string_view line, std::string_view& key, std::string_view& value)
+{
+    std::string_view name;
+    if (sectionName(line, name))
+        return false;
+    const auto eq = line.find('=');
+    if (eq == npos)
+        return false;
+    key = trim(line.substr(0, eq));
+    value = trim(line.substr(eq + 1));
+    return !key.empty();
+}
+
+} // namespace
+
+IniFile IniFile::load(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return parse(bytes.str());
+}
+
+IniFile IniFile::parse(std::string_view text)
+{
+    IniFile ini;
+    if (text.starts_with(kByteOrderMark)) {
+        ini.byteOrderMark_ = true;
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    ini.finalLineEnd_ = text.empty() || text.back() == '\n';
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == npos ? text.size() : end + 1);
+        Line parsed;
+        if (end != npos && line.ends_with('\r')) {
+            parsed.crlf = true;
+            line.remove_suffix(1);
+        }
+        parsed.text = std::string(line);
+        ini.lines_.push_back(std::move(parsed));
+    }
+    if (!ini.lines_.empty())
+        ini.crlfDefault_ = ini.lines_.front().crlf;
+    return ini;
+}
+
+std::size_t IniFile::findSection(std::string_view section) const
+{
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        std::string_view name;
+        if (sectionName(lines_[i].text, name) && sameName(name, section))
+            return i;
+    }
+    return npos;
+}
+
+std::size_t IniFile::findKey(std::size_t header, std::string_view key) const
+{
+    for (std::size_t i = header + 1; i < lines_.size(); ++i) {
+        std::string_view name, k, v;
+        if (sectionName(lines_[i].text, name))
+            break;
+        if (keyValue(lines_[i].text, k, v) && sameName(k, key))
+            return i;
+    }
+    return npos;
+}
+
+const IniFile::Line* IniFile::findLine(std::string_view section, std::string_view key) const
+{
+    const auto header = findSection(section);
+    if (header == npos)
+        return nullptr;
+    const auto at = findKey(header, key);
+    return at == npos ? nullptr : &lines_[at];
+}
+
+bool IniFile::contains(std::string_view section, std::string_view key) const
+{
+    return findLine(section, key) != nullptr;
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view fallback) const
+{
+    const Line* line = findLine(section, key);
+    if (!line)
+        return std::string(fallback);
+    std::string_view k, v;
+    keyValue(line->text, k, v);
+    return std::string(v);
+}
+
+int IniFile::readInt(std::string_view section, std::string_view key, int fallback) const
+{
+    const Line* line = findLine(section, key);
+    if (!line)
+        return fallback;
+    std::string_view k, v;
+    keyValue(line->text, k, v);
+
+    std::size_t i = 0;
+    while (i < v.size() && isBlank(v[i]))
+        ++i;
+    bool negative = false;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-')) {
+        negative = v[i] == '-';
+        ++i;
+    }
+    // Wrapping at 32 bits keeps an overlong number defined and keeps its low
+    // bits, which are all the settings use.
+    std::uint32_t n = 0;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+        n = n * 10u + static_cast<std::uint32_t>(v[i] - '0');
+    if (negative)
+        n = 0u - n;
+    return static_cast<int>(n);
+}
+
+IniFile::Line IniFile::makeLine(std::string text) const
+{
+    return Line{std::move(text), crlfDefault_};
+}
+
+void IniFile::endLastLine()
+{
+    // A file that stopped without a line end gets one before a new line
+    // follows, in the file's own style.
+    if (!finalLineEnd_ && !lines_.empty())
+        lines_.back().crlf = crlfDefault_;
+    finalLineEnd_ = true;
+}
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
+{
+    value = value.substr(0, value.find_first_of("\r\n"));
+    std::string entry = std::string(key) + "=" + std::string(value);
+
+    auto header = findSection(section);
+    if (header == npos) {
+        endLastLine();
+        lines_.push_back(makeLine("[" + std::string(section) + "]"));
+        lines_.push_back(makeLine(std::move(entry)));
+        return;
+    }
+    const auto at = findKey(header, key);
+    if (at != npos) {
+        lines_[at].text = std::move(entry);
+        return;
+    }
+    // After the section's last key, so that blank lines and comments that
+    // lead into the next section stay in front of it.
+    std::size_t insertAt = header + 1;
+    for (std::size_t i = header + 1; i < lines_.size(); ++i) {
+        std::string_view name, k, v;
+        if (sectionName(lines_[i].text, name))
+            break;
+        if (keyValue(lines_[i].text, k, v))
+            insertAt = i + 1;
+    }
+    if (insertAt == lines_.size())
+        endLastLine();
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), makeLine(std::move(entry)));
+}
+
+void IniFile::writeInt(std::string_view section, std::string_view key, int value)
+{
+    writeString(section, key, std::to_string(value));
+}
+
+std::string IniFile::text() const
+{
+    std::string out;
+    if (byteOrderMark_)
+        out += kByteOrderMark;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        out += lines_[i].text;
+        const bool last = i + 1 == lines_.size();
+        if (last && !finalLineEnd_)
+            break;
+        out += lines_[i].crlf ? "\r\n" : "\n";
+    }
+    return out;
+}
+
+bool IniFile::save(const std::filesystem::path& path) const
+{
+    return writeFileAtomically(path, text());
+}
+
+} // namespace quorvel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+// A profile file in the usual INI form: "[Section]" lines, then "key=value"
+// lines. Section and key names match without regard to ASCII case. Every
+// line the program does not change (other sections, other keys, comments,
+// blank lines, odd lines) is written back byte for byte and in its place.
+class IniFile {
+public:
+    IniFile() = default;
+
+    // Reads a file; a missing or unreadable file gives an empty profile.
+    static IniFile load(const std::filesystem::path& path);
+    // Reads any bytes: CR LF or LF line ends, a UTF-8 byte order mark, no
+    // final line end, NUL bytes and overlong lines are all taken as they come.
+    static IniFile parse(std::string_view text);
+
+    // The value of a key, blanks around it removed; `fallback` when absent.
+    std::string readString(std::string_view section, std::string_view key, std::string_view fallback) const;
+    // The leading decimal number of a value (blanks skipped, optional sign;
+    // no digits give 0); `fallback` when the key is absent.
+    int readInt(std::string_view section, std::string_view key, int fallback) const;
+    bool contains(std::string_view section, std::string_view key) const;
+
+    // Sets a key: its line is rewritten in place, or a new line goes at the
+    // end of its section, or a new section goes at the end of the file.
+    // A value is cut at its first line break so it cannot add lines.
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInt(std::string_view section, std::string_view key, int value);
+
+    // The file text as it would be written.
+    std::string text() const;
+    // Writes the whole file through a temporary file and a rename; false when
+    // it could not be written (the old file is then unchanged).
+    bool save(const std::filesystem::path& path) const;
+
+private:
+    struct Line {
+        std::string text;     // without its line end
+        bool crlf = false;    // ended with CR LF
+    };
+
+    // Index of the first header line of a section, or npos.
+    std::size_t findSection(std::string_view section) const;
+    // Index of a key line within the section that starts at `header`, or npos.
+    std::size_t findKey(std::size_t header, std::string_view key) const;
+    const Line* findLine(std::string_view section, std::string_view key) const;
+    Line makeLine(std::string text) const;
+    void endLastLine();
+
+    std::vector<Line> lines_;
+    bool byteOrderMark_ = false;
+    bool finalLineEnd_ = true; // the last line had a line end
+    bool crlfDefault_ = false; // line end for new lines, after the file's first line
+};
+
+} // namespace quorvel

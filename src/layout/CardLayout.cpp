@@ -1,0 +1,96 @@
+#include "layout/CardLayout.h"
+
+#include "app/AtomicFile.h"
+#include "app/StringTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace quorvel {
+namespace {
+
+bool validSlot(int slot)
+{
+    return slot >= 0 && slot < layoutSlotCount;
+}
+
+std::filesystem::path layoutPath(int version, const std::filesystem::path& directory)
+{
+    return directory / layoutFileName(version);
+}
+
+} // namespace
+
+std::string_view CardLayout::value(int slot) const
+{
+    if (!validSlot(slot))
+        return {};
+    const char* start = reinterpret_cast<const char*>(bytes.data()) + slot * layoutSlotSize;
+    const char* end = std::find(start, start + layoutSlotSize, '\0');
+    return {start, static_cast<std::size_t>(end - start)};
+}
+
+void CardLayout::setValue(int slot, std::string_view text)
+{
+    if (!validSlot(slot))
+        return;
+    const std::size_t length = std::min<std::size_t>(text.size(), layoutSlotSize - 1);
+    auto* start = bytes.data() + slot * layoutSlotSize;
+    std::copy_n(text.data(), length, start);
+    // Only the characters and their NUL are touched: what an earlier, longer
+    // value left after the NUL stays, as in every layout file ever written.
+    start[length] = 0;
+}
+
+int cardVersionCount()
+{
+    return loadStringNumber(146);
+}
+
+std::string layoutFileName(int version)
+{
+    if (version == 0)
+        return "cplot.dat";
+    char name[32];
+    std::snprintf(name, sizeof name, "cplot%d.dat", version);
+    return name;
+}
+
+void loadLayoutDefaults(CardLayout& layout, int version)
+{
+    layout.bytes.fill(0);
+    if (version < 0)
+        return; // no version below 0 has defaults; its numbers would land on other strings
+    const int base = 20 * version;
+    for (int k = 0; k < headerItemCount; ++k) {
+        layout.setValue(2 * k, loadString(500 + base + k));
+        layout.setValue(2 * k + 1, loadString(600 + base + k));
+    }
+    for (int j = 0; j < 9; ++j)
+        layout.setValue(bodyTop + j, loadString(700 + base + j));
+}
+
+bool readLayoutFile(CardLayout& layout, int version, const std::filesystem::path& directory)
+{
+    layout.bytes.fill(0);
+    std::ifstream in(layoutPath(version, directory), std::ios::binary);
+    if (!in)
+        return false;
+    in.read(reinterpret_cast<char*>(layout.bytes.data()), layoutSize);
+    return in.gcount() == layoutSize;
+}
+
+bool writeLayoutFile(const CardLayout& layout, int version, const std::filesystem::path& directory)
+{
+    const std::string_view image(reinterpret_cast<const char*>(layout.bytes.data()), layout.bytes.size());
+    return writeFileAtomically(layoutPath(version, directory), image);
+}
+
+void loadLayout(CardLayout& layout, int version, const std::filesystem::path& directory)
+{
+    if (!readLayoutFile(layout, version, directory))
+        loadLayoutDefaults(layout, version);
+}
+
+} // namespace quorvel
