@@ -1,0 +1,191 @@
+#include "app/AppSettings.h"
+#include "app/IniFile.h"
+#include "app/StringTable.h"
+#include "app/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+using testing::TempDir;
+using testing::readBytes;
+using testing::writeBytes;
+
+const LanguageProfile kFrench = LanguageProfile::fromCode("french");
+const LanguageProfile kPortuguese = LanguageProfile::fromCode("portuguese");
+
+TEST(ReadSettings, NoFileGivesDefaultsAndCreatesNothing)
+{
+    TempDir dir;
+    const auto file = dir / "quorvel.INI";
+    const AppSettings s = readSettings(file, kFrench);
+    EXPECT_EQ(s.dateFormat, 0);
+    EXPECT_EQ(s.lastNameFirst, 0);
+    EXPECT_EQ(s.cardVersion, 0);
+    EXPECT_EQ(s.topMargin, "0.00");
+    EXPECT_EQ(s.leftMargin, "0.20");
+    EXPECT_EQ(s.dataDrive, 0);
+    EXPECT_EQ(s.firstNameSort, 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(ReadSettings, IntegersKeepTheirLowEightBits)
+{
+    struct Case {
+        const char* stored;
+        int expected;
+    } const cases[] = {{"3", 3}, {"257", 1}, {"256", 0}, {"-1", 255}, {"2", 2}, {"x", 0}};
+    TempDir dir;
+    const auto file = dir / "quorvel.INI";
+    for (const auto& c : cases) {
+        writeBytes(file, std::string("[Format]\nAlt Date Format=") + c.stored + "\nLast Name First=" + c.stored + "\n");
+        const AppSettings s = readSettings(file, kFrench);
+        EXPECT_EQ(s.dateFormat, c.expected) << c.stored;
+        // 2 stays 2: callers test the value for non-zero, not for 1.
+        EXPECT_EQ(s.lastNameFirst, c.expected) << c.stored;
+    }
+}
+
+TEST(ReadSettings, CardVersionOutsideTheBuildFallsBackToZero)
+{
+    ASSERT_EQ(loadStringNumber(146), 1) << "this build offers one card version";
+    struct Case {
+        const char* stored;
+        int expected;
+    } const cases[] = {{"0", 0}, {"1", 0}, {"2", 0}, {"256", 0}, {"257", 0}};
+    TempDir dir;
+    const auto file = dir / "quorvel.INI";
+    for (const auto& c : cases) {
+        writeBytes(file, std::string("[Format]\nCard Version=") + c.stored + "\n");
+        EXPECT_EQ(readSettings(file, kFrench).cardVersion, c.expected) << c.stored;
+    }
+}
+
+TEST(ReadSettings, MarginsAreTakenAsTheyStand)
+{
+    TempDir dir;
+    const auto file = dir / "quorvel.INI";
+    writeBytes(file, "[margins]\ntop=12,5 cm\nLEFT=\n");
+    const AppSettings s = readSettings(file, kFrench);
+    EXPECT_EQ(s.topMargin, "12,5 cm");
+    EXPECT_EQ(s.leftMargin, "");
+}
+
+TEST(ReadSettings, FirstNameSortOnlyForPortuguese)
+{
+    TempDir dir;
+    const auto file = dir / "quorvel.INI";
+    EXPECT_EQ(readSettings(file, kPortuguese).firstNameSort, 1) << "portuguese default";
+
+    writeBytes(file, "[FN Sort]\nEnabled=0\n[Data Location]\nDrive=4\n");
+    EXPECT_EQ(readSettings(file, kPortuguese).firstNameSort, 0);
+    writeBytes(file, "[FN Sort]\nEnabled=513\n");
+    EXPECT_EQ(readSettings(file, kPortuguese).firstNameSort, 1);
+    EXPECT_EQ(readSettings(file, kFrench).firstNameSort, 0) << "other profiles never read the key";
+    EXPECT_EQ(readSettings(file, LanguageProfile::fromCode("Portuguese")).firstNameSort, 0)
+        << "code words compare case-sensitively";
+}
+
+TEST(ReadSettings, StoredDriveIsIgnored)
+{
+    TempDir dir;
+    const auto file = dir / "quorvel.INI";
+    writeBytes(file, "[Data Location]\nDrive=4\n");
+    EXPECT_EQ(readSettings(file, kFrench).dataDrive, 0);
+}
+
+TEST(SaveSettings, WritesEveryKeyInOrder)
+{
+    TempDir dir;
+    const auto file = dir / "quorvel.INI";
+    AppSettings s;
+    s.dateFormat = 2;
+    s.lastNameFirst = 1;
+    s.topMargin = "0.15";
+    s.leftMargin = "1.234";
+    s.dataDrive = 3;     // never written as anything but 0
+    s.firstNameSort = 1; // not written for a French build
+    ASSERT_TRUE(saveSettings(file, s, kFrench));
+    EXPECT_EQ(readBytes(file),
+              "[Format]\n"
+              "Alt Date Format=2\n"
+              "Last Name First=1\n"
+              "Card Version=0\n"
+              "[Margins]\n"
+              "Top=0.15\n"
+              "Left=1.234\n"
+              "[Data Location]\n"
+              "Drive=0\n");
+
+    ASSERT_TRUE(saveSettings(file, s, kPortuguese));
+    EXPECT_EQ(IniFile::load(file).readString("FN Sort", "Enabled", "absent"), "1");
+}
+
+TEST(SaveSettings, LeavesForeignContentAndOtherProfilesKeysAlone)
+{
+    TempDir dir;
+    const auto file = dir / "quorvel.INI";
+    writeBytes(file, "; mine\n[FN Sort]\nEnabled=0\n[Format]\nCard Version=1\nExtra=yes\n");
+    AppSettings s;
+    s.firstNameSort = 1;
+    ASSERT_TRUE(saveSettings(file, s, kFrench));
+    const std::string text = readBytes(file);
+    EXPECT_EQ(text.rfind("; mine\n[FN Sort]\nEnabled=0\n[Format]\nCard Version=0\nExtra=yes\n", 0), 0u) << text;
+}
+
+TEST(SaveSettings, RoundTrip)
+{
+    TempDir dir;
+    const auto file = dir / "quorvel.INI";
+    AppSettings s;
+    s.dateFormat = 3;
+    s.lastNameFirst = 2;
+    s.topMargin = "9.99";
+    s.leftMargin = "0.05";
+    s.firstNameSort = 0;
+    ASSERT_TRUE(saveSettings(file, s, kPortuguese));
+    const AppSettings back = readSettings(file, kPortuguese);
+    EXPECT_EQ(back.dateFormat, 3);
+    EXPECT_EQ(back.lastNameFirst, 2);
+    EXPECT_EQ(back.topMargin, "9.99");
+    EXPECT_EQ(back.leftMargin, "0.05");
+    EXPECT_EQ(back.firstNameSort, 0);
+}
+
+TEST(SaveSettings, UnwritableProfileIsReported)
+{
+    TempDir dir;
+    writeBytes(dir / "bin", "a file, not a folder");
+    EXPECT_FALSE(saveSettings(dir / "bin" / "quorvel.INI", AppSettings{}, kFrench));
+}
+
+TEST(ProfileFileName, ExeLosesItsExtensionOthersKeepTheirName)
+{
+    struct Case {
+        const char* program;
+        const char* profile;
+    } const cases[] = {
+        {"D:\\x\\prog.exe", "D:\\x\\prog.INI"},
+        {"/opt/quorvel/bin/prog.EXE", "/opt/quorvel/bin/prog.INI"},
+        {"prog.Exe", "prog.INI"},
+        {"/opt/quorvel/bin/quorvel", "/opt/quorvel/bin/quorvel.INI"},
+        {"/usr/bin/quo.bin", "/usr/bin/quo.bin.INI"},
+        {"exe", "exe.INI"},
+        {".exe", ".INI"},
+        {"quorvel", "quorvel.INI"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(profileFileName(c.program).string(), c.profile) << c.program;
+}
+
+TEST(RunningProgramPath, NamesThisTestProgram)
+{
+    const auto path = runningProgramPath(nullptr);
+    EXPECT_TRUE(path.is_absolute()) << path;
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(path.filename(), "quorvel_app_tests");
+}
+
+} // namespace
+} // namespace quorvel

@@ -1,0 +1,220 @@
+#include "app/IniFile.h"
+#include "app/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <sys/stat.h>
+
+namespace quorvel {
+namespace {
+
+using testing::FileSizeLimit;
+using testing::TempDir;
+using testing::fileCount;
+using testing::readBytes;
+using testing::writeBytes;
+
+const std::string kForeign =
+    "; written by hand\n"
+    "[Printer]\n"
+    "Name=Office\n"
+    "\n"
+    "[Format]\n"
+    "Alt Date Format=2\n"
+    "Colour=blue\n"
+    "; the margins follow\n"
+    "\n"
+    "[Margins]\n"
+    "Top=0.10\n";
+
+TEST(IniFileRead, NamesMatchWithoutRegardToCase)
+{
+    const IniFile ini = IniFile::parse("[FORMAT]\nalt date FORMAT = 3 \n[margins]\n TOP = 0.50\n");
+    EXPECT_EQ(ini.readInt("Format", "Alt Date Format", 9), 3);
+    EXPECT_EQ(ini.readString("Margins", "Top", "x"), "0.50");
+    EXPECT_TRUE(ini.contains("format", "ALT DATE FORMAT"));
+}
+
+TEST(IniFileRead, KeysBelongOnlyToTheirOwnSection)
+{
+    const IniFile ini = IniFile::parse("Top=1\n[Format]\nTop=2\n[Margins]\nLeft=3\n");
+    EXPECT_EQ(ini.readString("Margins", "Top", "absent"), "absent");
+    EXPECT_EQ(ini.readString("Format", "Top", "absent"), "2");
+    EXPECT_EQ(ini.readString("Nowhere", "Left", "absent"), "absent");
+}
+
+TEST(IniFileRead, FirstOfRepeatedSectionsAndKeysWins)
+{
+    const IniFile ini = IniFile::parse("[A]\nk=1\nk=2\n[A]\nj=3\n");
+    EXPECT_EQ(ini.readInt("A", "k", 0), 1);
+    // Like the platform's profile service, only the first [A] is searched.
+    EXPECT_EQ(ini.readInt("A", "j", -1), -1);
+}
+
+TEST(IniFileRead, IntegersReadTheirLeadingDecimalNumber)
+{
+    struct Case {
+        const char* value;
+        int expected;
+    } const cases[] = {
+        {"42", 42},      {"  7", 7},       {"-3", -3},     {"+8", 8},
+        {"12abc", 12},   {"abc", 0},       {"", 0},        {"- 4", 0},
+        {"0x1F", 0},     {"3.9", 3},       {"257", 257},   {"2147483647", INT_MAX},
+        // Overlong numbers wrap instead of failing, keeping their low bits.
+        {"4294967297", 1},
+    };
+    for (const auto& c : cases) {
+        const IniFile ini = IniFile::parse(std::string("[S]\nk=") + c.value + "\n");
+        EXPECT_EQ(ini.readInt("S", "k", 99), c.expected) << "value '" << c.value << "'";
+    }
+    EXPECT_EQ(IniFile::parse("[S]\n").readInt("S", "k", 99), 99);
+}
+
+TEST(IniFileRead, OddLineEndsAndMarkersAreUnderstood)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    } const cases[] = {
+        {"CR LF", "[Margins]\r\nTop=0.40\r\n"},
+        {"no final line end", "[Margins]\nTop=0.40"},
+        {"byte order mark", "\xEF\xBB\xBF[Margins]\nTop=0.40\n"},
+        {"blanks and tabs", "  [ Margins ]  \n\tTop\t=\t0.40\t\n"},
+        {"header without bracket", "[Margins\nTop=0.40\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IniFile::parse(c.text).readString("Margins", "Top", "-"), "0.40") << c.name;
+}
+
+TEST(IniFileRead, SurvivesAnyBytes)
+{
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += static_cast<char>((i * 131 + 7) % 256);
+    const std::string huge(1 << 20, '=');
+    for (const std::string& text : {garbage, huge, std::string("\0\0[\0]=\n=\r\r\n[", 12), std::string("[")}) {
+        const IniFile ini = IniFile::parse(text);
+        EXPECT_EQ(ini.readInt("Format", "Card Version", 5), 5);
+        EXPECT_EQ(ini.text(), text) << "an unchanged file is written back as it was";
+    }
+}
+
+TEST(IniFileRead, MissingFileIsEmptyProfile)
+{
+    TempDir dir;
+    const IniFile ini = IniFile::load(dir / "none.INI");
+    EXPECT_EQ(ini.readString("Margins", "Left", "0.20"), "0.20");
+    EXPECT_EQ(ini.text(), "");
+}
+
+TEST(IniFileWrite, KeepsEverythingItDoesNotOwn)
+{
+    IniFile ini = IniFile::parse(kForeign);
+    ini.writeInt("format", "ALT DATE FORMAT", 1); // existing key, other case
+    ini.writeString("Format", "Card Version", "0"); // new key in a section
+    ini.writeString("Margins", "Left", "0.20");     // new key at the end of the file
+    ini.writeInt("Data Location", "Drive", 0);      // new section
+    EXPECT_EQ(ini.text(),
+              "; written by hand\n"
+              "[Printer]\n"
+              "Name=Office\n"
+              "\n"
+              "[Format]\n"
+              "ALT DATE FORMAT=1\n"
+              "Colour=blue\n"
+              "Card Version=0\n"
+              "; the margins follow\n"
+              "\n"
+              "[Margins]\n"
+              "Top=0.10\n"
+              "Left=0.20\n"
+              "[Data Location]\n"
+              "Drive=0\n");
+}
+
+TEST(IniFileWrite, NewLinesFollowTheFileStyle)
+{
+    IniFile crlf = IniFile::parse("\xEF\xBB\xBF[Margins]\r\nTop=0.10");
+    crlf.writeString("Margins", "Left", "0.30");
+    crlf.writeString("Format", "Card Version", "0");
+    EXPECT_EQ(crlf.text(), "\xEF\xBB\xBF[Margins]\r\nTop=0.10\r\nLeft=0.30\r\n[Format]\r\nCard Version=0\r\n");
+
+    IniFile sectionOnly = IniFile::parse("[Margins]");
+    sectionOnly.writeString("Margins", "Top", "1.00");
+    EXPECT_EQ(sectionOnly.text(), "[Margins]\nTop=1.00\n");
+}
+
+TEST(IniFileWrite, ValueCannotAddLines)
+{
+    IniFile ini;
+    ini.writeString("Margins", "Top", "0.10\n[Format]\nCard Version=7");
+    EXPECT_EQ(ini.text(), "[Margins]\nTop=0.10\n");
+    EXPECT_FALSE(ini.contains("Format", "Card Version"));
+}
+
+TEST(IniFileSave, RoundTripThroughDisk)
+{
+    TempDir dir;
+    const auto file = dir / "prog.INI";
+    writeBytes(file, kForeign);
+    IniFile ini = IniFile::load(file);
+    ini.writeInt("Format", "Alt Date Format", 3);
+    ASSERT_TRUE(ini.save(file));
+
+    const IniFile again = IniFile::load(file);
+    EXPECT_EQ(again.readInt("Format", "Alt Date Format", 0), 3);
+    EXPECT_EQ(again.readString("Printer", "Name", ""), "Office");
+    EXPECT_EQ(readBytes(file), ini.text());
+    EXPECT_EQ(fileCount(dir.path()), 1) << "no temporary file is left behind";
+}
+
+TEST(IniFileSave, FailedWriteLeavesTheOldFile)
+{
+    TempDir dir;
+    const auto file = dir / "prog.INI";
+    writeBytes(file, kForeign);
+    IniFile ini = IniFile::load(file);
+    ini.writeString("Printer", "Comment", std::string(4000, 'x'));
+    {
+        // The new text cannot be written whole: the write fails half-way.
+        FileSizeLimit limit(1024);
+        EXPECT_FALSE(ini.save(file));
+    }
+    EXPECT_EQ(readBytes(file), kForeign);
+    EXPECT_EQ(fileCount(dir.path()), 1) << "the half-written temporary file is removed";
+}
+
+TEST(IniFileSave, UnwritablePlaceIsReportedNotCreated)
+{
+    TempDir dir;
+    writeBytes(dir / "plain", "not a directory");
+    IniFile ini;
+    ini.writeInt("Format", "Card Version", 0);
+    EXPECT_FALSE(ini.save(dir / "plain" / "prog.INI"));
+    EXPECT_FALSE(ini.save(dir / "missing" / "prog.INI"));
+    EXPECT_EQ(readBytes(dir / "plain"), "not a directory");
+}
+
+TEST(IniFileSave, ReplacedFileKeepsPermissionsAndLink)
+{
+    TempDir dir;
+    const auto real = dir / "real.INI";
+    const auto link = dir / "link.INI";
+    writeBytes(real, "[Format]\n");
+    ::chmod(real.c_str(), 0640);
+    std::filesystem::create_symlink(real, link);
+
+    IniFile ini = IniFile::load(link);
+    ini.writeInt("Format", "Card Version", 0);
+    ASSERT_TRUE(ini.save(link));
+
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readBytes(real), "[Format]\nCard Version=0\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+} // namespace
+} // namespace quorvel
