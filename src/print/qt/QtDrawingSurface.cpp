@@ -1,0 +1,242 @@
+#include "print/qt/QtDrawingSurface.h"
+
+#include <QFontMetrics>
+#include <QPagedPaintDevice>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+
+namespace quorvel {
+namespace {
+
+constexpr int stockId(StockObject which) { return -1 - static_cast<int>(which); }
+
+QString toQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+int deviceResolution(const QPainter& painter, bool horizontal)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device)
+        return 96;
+    const int r = horizontal ? device->logicalDpiX() : device->logicalDpiY();
+    return r > 0 ? r : 96;
+}
+
+} // namespace
+
+QtDrawingSurface::QtDrawingSurface(QPainter& painter)
+    : QtDrawingSurface(painter, deviceResolution(painter, true), deviceResolution(painter, false))
+{
+}
+
+QtDrawingSurface::QtDrawingSurface(QPainter& painter, int unitsPerInchX, int unitsPerInchY)
+    : m_painter(painter), m_initialTransform(painter.worldTransform()), m_rx(unitsPerInchX), m_ry(unitsPerInchY)
+{
+    // The stock objects a fresh device context starts with.
+    Object whiteBrush{SurfaceObject::Kind::Brush, {}, {}, QBrush(Qt::white)};
+    Object nullPen{SurfaceObject::Kind::Pen, {}, QPen(Qt::NoPen), {}};
+    QPen black(Qt::black);
+    black.setWidth(0); // one device pixel, whatever the transform
+    Object blackPen{SurfaceObject::Kind::Pen, {}, black, {}};
+    // The variable-width system font: a small sans-serif sized for the
+    // device, about what a 96-dpi screen shows as its 13-pixel default.
+    FontSpec system{"System", std::max(1, m_ry * 13 / 96), 400, 0, font_family::variablePitch | font_family::swiss};
+    Object systemFont{SurfaceObject::Kind::Font, fontFor(system), {}, {}};
+    m_objects[stockId(StockObject::WhiteBrush)] = whiteBrush;
+    m_objects[stockId(StockObject::NullPen)] = nullPen;
+    m_objects[stockId(StockObject::BlackPen)] = blackPen;
+    m_objects[stockId(StockObject::SystemFont)] = systemFont;
+    m_font = {SurfaceObject::Kind::Font, stockId(StockObject::SystemFont)};
+    m_pen = {SurfaceObject::Kind::Pen, stockId(StockObject::BlackPen)};
+    m_brush = {SurfaceObject::Kind::Brush, stockId(StockObject::WhiteBrush)};
+    m_painter.setPen(black);
+    m_painter.setBrush(whiteBrush.brush);
+    m_painter.setBackgroundMode(Qt::TransparentMode);
+    applyFont();
+}
+
+QtDrawingSurface::~QtDrawingSurface() = default;
+
+void QtDrawingSurface::setOneToOneMapping() { m_painter.setWorldTransform(m_initialTransform); }
+
+QString QtDrawingSurface::familyFor(const std::string& face)
+{
+    if (face == "Arial" || face == "System" || face == "MS Sans Serif" || face.empty())
+        return QStringLiteral("Liberation Sans");
+    if (face == "Times New Roman")
+        return QStringLiteral("Liberation Serif");
+    if (face == "Courier New")
+        return QStringLiteral("Liberation Mono");
+    return QString::fromStdString(face);
+}
+
+QFont QtDrawingSurface::fontFor(const FontSpec& spec)
+{
+    QFont font(familyFor(spec.face));
+    font.setPixelSize(std::max(1, spec.height));
+    font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    const int family = spec.pitchAndFamily & 0xF0;
+    font.setStyleHint(family == font_family::roman ? QFont::Serif : QFont::SansSerif);
+    // Exact metrics matter more than screen hinting: positions are measured.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+SurfaceObject QtDrawingSurface::createFont(const FontSpec& spec)
+{
+    const SurfaceObject handle{SurfaceObject::Kind::Font, m_nextId++};
+    m_objects[handle.id] = Object{SurfaceObject::Kind::Font, fontFor(spec), {}, {}};
+    return handle;
+}
+
+SurfaceObject QtDrawingSurface::createPen(int width)
+{
+    QPen pen(Qt::black);
+    pen.setWidth(std::max(0, width));
+    pen.setStyle(Qt::SolidLine);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    const SurfaceObject handle{SurfaceObject::Kind::Pen, m_nextId++};
+    m_objects[handle.id] = Object{SurfaceObject::Kind::Pen, {}, pen, {}};
+    return handle;
+}
+
+SurfaceObject QtDrawingSurface::stockObject(StockObject which)
+{
+    const int id = stockId(which);
+    return {m_objects.at(id).kind, id};
+}
+
+SurfaceObject QtDrawingSurface::select(SurfaceObject object)
+{
+    const auto it = m_objects.find(object.id);
+    if (it == m_objects.end() || it->second.kind != object.kind)
+        return {};
+    SurfaceObject previous;
+    switch (object.kind) {
+    case SurfaceObject::Kind::Font:
+        previous = m_font;
+        m_font = object;
+        applyFont();
+        break;
+    case SurfaceObject::Kind::Pen:
+        previous = m_pen;
+        m_pen = object;
+        m_painter.setPen(it->second.pen);
+        break;
+    case SurfaceObject::Kind::Brush:
+        previous = m_brush;
+        m_brush = object;
+        m_painter.setBrush(it->second.brush);
+        break;
+    default:
+        break;
+    }
+    return previous;
+}
+
+void QtDrawingSurface::deleteObject(SurfaceObject object)
+{
+    if (object.id < 0)
+        return; // stock objects live as long as the surface
+    // An object still selected stays usable until it is replaced, as a
+    // device context would refuse to delete it.
+    if (object == m_font || object == m_pen || object == m_brush)
+        return;
+    m_objects.erase(object.id);
+}
+
+void QtDrawingSurface::applyFont()
+{
+    const auto it = m_objects.find(m_font.id);
+    if (it != m_objects.end())
+        m_painter.setFont(it->second.font);
+}
+
+int QtDrawingSurface::textWidth(std::string_view utf8)
+{
+    const QFontMetrics metrics(m_painter.font(), m_painter.device());
+    return metrics.horizontalAdvance(toQString(utf8));
+}
+
+void QtDrawingSurface::drawText(int x, int y, std::string_view utf8, const Rect* clip)
+{
+    const QString text = toQString(utf8);
+    const QFontMetrics metrics(m_painter.font(), m_painter.device());
+    const int width = metrics.horizontalAdvance(text);
+    const Point anchor = m_align.followCurrentPosition ? m_position : Point{x, y};
+
+    int left = anchor.x;
+    if (m_align.horizontal == HAlign::Center)
+        left = anchor.x - width / 2;
+    else if (m_align.horizontal == HAlign::Right)
+        left = anchor.x - width;
+    // Top: the reference is the top of the cell (ascent above the baseline);
+    // bottom: the reference is the bottom of the cell (the descent line).
+    const int baseline = m_align.vertical == VAlign::Top ? anchor.y + metrics.ascent() : anchor.y - metrics.descent();
+
+    if (m_align.followCurrentPosition) {
+        if (m_align.horizontal == HAlign::Left)
+            m_position.x = left + width;
+        else if (m_align.horizontal == HAlign::Right)
+            m_position.x = left;
+    }
+
+    const QPen linePen = m_painter.pen();
+    m_painter.setPen(QColor(m_textColor.r, m_textColor.g, m_textColor.b));
+    if (clip) {
+        m_painter.save();
+        m_painter.setClipRect(QRect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top));
+        m_painter.drawText(QPoint(left, baseline), text);
+        m_painter.restore();
+    } else {
+        m_painter.drawText(QPoint(left, baseline), text);
+    }
+    m_painter.setPen(linePen);
+}
+
+void QtDrawingSurface::textOut(int x, int y, std::string_view utf8) { drawText(x, y, utf8, nullptr); }
+
+void QtDrawingSurface::textOutClipped(int x, int y, const Rect& clip, std::string_view utf8)
+{
+    drawText(x, y, utf8, &clip);
+}
+
+void QtDrawingSurface::lineTo(int x, int y)
+{
+    if (m_painter.pen().style() != Qt::NoPen)
+        m_painter.drawLine(QPoint(m_position.x, m_position.y), QPoint(x, y));
+    m_position = {x, y};
+}
+
+void QtDrawingSurface::rectangle(int left, int top, int right, int bottom)
+{
+    const QRect area(left, top, right - left, bottom - top);
+    if (m_painter.pen().style() == Qt::NoPen) {
+        m_painter.fillRect(area, m_painter.brush());
+        return;
+    }
+    m_painter.drawRect(area.adjusted(0, 0, -1, -1));
+}
+
+bool QtDrawingSurface::startDocument(std::string_view)
+{
+    m_pages = 0;
+    return true;
+}
+
+bool QtDrawingSurface::startPage()
+{
+    if (m_pages > 0 && m_paged)
+        m_paged->newPage();
+    ++m_pages;
+    return true;
+}
+
+} // namespace quorvel

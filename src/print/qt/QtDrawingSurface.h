@@ -1,0 +1,96 @@
+#pragma once
+
+#include "print/DrawingSurface.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QPen>
+#include <QTransform>
+
+#include <map>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace quorvel {
+
+// The drawing surface on a QPainter: a printer, a PDF writer, an image or
+// a widget. One device unit is one unit of the reported resolution; by
+// default that is the device's own logical resolution (for a PDF writer,
+// the resolution it was given). Fonts are em heights in device pixels;
+// "Arial" and "Times New Roman" are drawn with their metric-compatible
+// Liberation faces. Text references follow the old device-context rules:
+// top is the top of the text cell, bottom is its descent line.
+class QtDrawingSurface : public DrawingSurface {
+public:
+    // Resolution from the painter's device.
+    explicit QtDrawingSurface(QPainter& painter);
+    // A given resolution, for a panel whose pixels stand for some other
+    // resolution; device units are still the device's pixels.
+    QtDrawingSurface(QPainter& painter, int unitsPerInchX, int unitsPerInchY);
+    ~QtDrawingSurface() override;
+
+    // A paged device (printer, PDF writer) gets a new page for every page
+    // after the first one.
+    void setPagedDevice(QPagedPaintDevice* device) { m_paged = device; }
+
+    int unitsPerInchX() const override { return m_rx; }
+    int unitsPerInchY() const override { return m_ry; }
+    void setOneToOneMapping() override;
+
+    SurfaceObject createFont(const FontSpec& spec) override;
+    SurfaceObject createPen(int width) override;
+    SurfaceObject stockObject(StockObject which) override;
+    SurfaceObject select(SurfaceObject object) override;
+    void deleteObject(SurfaceObject object) override;
+
+    void setTextAlign(TextAlign align) override { m_align = align; }
+    TextAlign textAlign() const override { return m_align; }
+    void textOut(int x, int y, std::string_view utf8) override;
+    void textOutClipped(int x, int y, const Rect& clip, std::string_view utf8) override;
+    int textWidth(std::string_view utf8) override;
+
+    void moveTo(int x, int y) override { m_position = {x, y}; }
+    void lineTo(int x, int y) override;
+    Point currentPosition() const override { return m_position; }
+    void rectangle(int left, int top, int right, int bottom) override;
+
+    void setTextColor(Color color) override { m_textColor = color; }
+    void setTransparentBackground() override {}
+
+    bool startDocument(std::string_view name) override;
+    bool startPage() override;
+    bool endPage() override { return true; }
+    bool endDocument() override { return true; }
+
+    // The Qt family drawn for a face the card asks for.
+    static QString familyFor(const std::string& face);
+    // The font realised for a request, as this surface draws it.
+    static QFont fontFor(const FontSpec& spec);
+
+private:
+    struct Object {
+        SurfaceObject::Kind kind = SurfaceObject::Kind::None;
+        QFont font;
+        QPen pen;
+        QBrush brush;
+    };
+
+    void drawText(int x, int y, std::string_view utf8, const Rect* clip);
+    void applyFont();
+
+    QPainter& m_painter;
+    QPagedPaintDevice* m_paged = nullptr;
+    QTransform m_initialTransform;
+    int m_rx;
+    int m_ry;
+    int m_nextId = 1;
+    int m_pages = 0;
+    std::map<int, Object> m_objects;
+    SurfaceObject m_font, m_pen, m_brush;
+    TextAlign m_align;
+    Point m_position;
+    Color m_textColor = Color::black();
+};
+
+} // namespace quorvel
