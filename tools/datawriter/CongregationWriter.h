@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel::datawriter {
@@ -48,7 +49,9 @@ struct RemarkSpec {
     std::uint16_t publisherKey = 0;
 };
 
-// Builds the bytes of the four congregation files and writes them.
+// Builds the bytes of the four congregation files and writes them. Texts
+// that do not fit their field, or that the scrambling cannot carry, throw
+// std::invalid_argument; a file that cannot be written throws std::runtime_error.
 struct Congregation {
     std::optional<std::string> password; // none: the header holds " "
     bool scrambled = true;                // false: the header's plain-text marker is 'A'
@@ -71,6 +74,11 @@ struct Congregation {
 void scrambleRecordText(std::uint8_t* record);              // publisher/header record fields
 void scrambleGroupText(std::uint8_t* field, std::size_t size);
 void scrambleExtendedText(std::uint8_t* field, std::size_t size);
+
+// True when a plain text can be stored scrambled in the publisher record
+// field at fieldOffset and read back unchanged (it fits, and no byte would be
+// stored as a zero byte or as a 175 that the reader leaves alone).
+bool fitsScrambled(std::string_view text, std::size_t fieldOffset);
 
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 

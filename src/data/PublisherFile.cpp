@@ -1,0 +1,175 @@
+#include "data/PublisherFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace quorvel {
+namespace {
+
+using publisher_layout::recordSize;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+FileHandle openForReading(const std::filesystem::path& directory, const char* name)
+{
+    const std::filesystem::path path = directory.empty() ? std::filesystem::path(name) : directory / name;
+    return FileHandle(std::fopen(path.c_str(), "rb"));
+}
+
+// The scrambling shifts each byte by its position plus this base.
+constexpr int scrambleBase = 37;
+// Bytes of this value in the names (and the start of the address) were left
+// alone by the records program, so they are left alone here too.
+constexpr std::uint8_t keptByte = 175;
+
+// Field ends the records program relies on; forced to zero before restoring.
+constexpr std::size_t forcedTerminators[] = {22, 43, 106, 121, 160, 169};
+
+// Number of bytes before the first zero from `offset`, never past the record.
+std::size_t lengthToZero(const std::uint8_t* record, std::size_t offset)
+{
+    std::size_t length = 0;
+    while (offset + length < recordSize && record[offset + length] != 0)
+        ++length;
+    return length;
+}
+
+std::uint8_t shifted(std::uint8_t byte, int multiplier, std::size_t i)
+{
+    return static_cast<std::uint8_t>(byte + multiplier * (static_cast<int>(i) + scrambleBase));
+}
+
+// keepBelow: positions below it keep a stored 175 unchanged.
+void restoreField(std::uint8_t* record, std::size_t offset, int multiplier, std::size_t keepBelow)
+{
+    const std::size_t length = lengthToZero(record, offset); // fixed before anything changes
+    for (std::size_t i = 0; i < length; ++i) {
+        std::uint8_t& b = record[offset + i];
+        if (i < keepBelow && b == keptByte)
+            continue;
+        b = shifted(b, multiplier, i);
+    }
+}
+
+constexpr char groupKey[] = "Mild Ocean";
+constexpr std::size_t groupKeyLength = sizeof groupKey - 1;
+
+// Offsets and sizes of the five texts of group i.
+struct GroupTextField {
+    std::size_t first;
+    std::size_t size;
+};
+constexpr GroupTextField groupTextFields[] = {{1, 24}, {481, 24}, {961, 24}, {1441, 12}, {1681, 9}};
+
+} // namespace
+
+PublisherTable::PublisherTable() : m_bytes(static_cast<std::size_t>(recordCapacity) * recordSize, 0) {}
+
+PublisherRecord PublisherTable::record(int index)
+{
+    if (index < 0 || index >= recordCapacity)
+        index = 0;
+    return PublisherRecord(m_bytes.data() + static_cast<std::size_t>(index) * recordSize);
+}
+
+PublisherRecord PublisherTable::record(int index) const
+{
+    // The view is read through const accessors by const callers; the bytes
+    // themselves belong to this table.
+    return const_cast<PublisherTable*>(this)->record(index);
+}
+
+void PublisherTable::swapRecords(int a, int b)
+{
+    if (a == b || a < 0 || b < 0 || a >= recordCapacity || b >= recordCapacity)
+        return;
+    std::swap_ranges(m_bytes.begin() + static_cast<std::ptrdiff_t>(a * recordSize),
+                     m_bytes.begin() + static_cast<std::ptrdiff_t>((a + 1) * recordSize),
+                     m_bytes.begin() + static_cast<std::ptrdiff_t>(b * recordSize));
+}
+
+std::string_view GroupFile::groupName(int i) const
+{
+    if (i < 0 || i >= group_layout::maxGroups)
+        return {};
+    return fieldText(bytes.data() + 1 + 24 * static_cast<std::size_t>(i), 24);
+}
+
+void unscrambleText(int multiplier, std::uint8_t* record)
+{
+    for (std::size_t at : forcedTerminators)
+        record[at] = 0;
+
+    restoreField(record, publisher_layout::firstName, multiplier, recordSize);
+    restoreField(record, publisher_layout::lastName, multiplier, recordSize);
+    // The records program protected 175 only in the first 30 address bytes.
+    restoreField(record, publisher_layout::address, multiplier, 30);
+    for (std::size_t offset : {publisher_layout::homePhone, publisher_layout::mobilePhone, publisher_layout::spareText,
+                               publisher_layout::baptismDate, publisher_layout::birthDate})
+        restoreField(record, offset, multiplier, 0);
+}
+
+void unscrambleGroupText(std::uint8_t* field, std::size_t size)
+{
+    for (std::size_t i = 0; i < size && field[i] != 0; ++i) {
+        const auto key = static_cast<std::uint8_t>(groupKey[i % groupKeyLength]);
+        // A byte equal to the key was stored as is, so that no zero arises.
+        if (field[i] != key)
+            field[i] ^= key;
+    }
+}
+
+void loadPublisherData(PublisherTable& table, GroupFile& groups, const std::filesystem::path& directory)
+{
+    std::memset(table.data(), 0, static_cast<std::size_t>(recordCapacity) * recordSize);
+    table.recordCount = 0;
+    groups.bytes.fill(0);
+
+    if (FileHandle file = openForReading(directory, publisherFileName)) {
+        // Only complete records count. Records beyond the table are ignored;
+        // a trailing partial record is kept after the counted ones when it fits.
+        int complete = 0;
+        while (complete < recordCapacity) {
+            std::uint8_t* slot = table.data() + static_cast<std::size_t>(complete) * recordSize;
+            const std::size_t got = std::fread(slot, 1, recordSize, file.get());
+            if (got < recordSize)
+                break;
+            ++complete;
+        }
+        table.recordCount = complete;
+    }
+
+    if (table.recordCount > 0 && table.header().plainTextMarker() != 'A') {
+        for (int i = 0; i < table.recordCount; ++i)
+            unscrambleText(-1, table.record(i).bytes());
+    }
+
+    if (FileHandle file = openForReading(directory, groupFileName)) {
+        // A short file leaves the rest of the image zero.
+        std::fread(groups.bytes.data(), 1, groups.bytes.size(), file.get());
+        const int count = groups.groupCount();
+        for (int i = 0; i < count && i < group_layout::maxGroups; ++i) {
+            for (const GroupTextField& f : groupTextFields)
+                unscrambleGroupText(groups.bytes.data() + f.first + f.size * static_cast<std::size_t>(i), f.size);
+        }
+    }
+
+    if (table.recordCount == 0) {
+        // No usable publisher file: an empty plain header without password.
+        std::uint8_t* header = table.record(0).bytes();
+        std::memset(header, 0, recordSize);
+        header[publisher_layout::plainTextMarker] = 'A';
+        header[publisher_layout::plainTextMarker + 1] = 0;
+        header[publisher_layout::dataPassword] = ' ';
+        header[publisher_layout::dataPassword + 1] = 0;
+        groups.setGroupCount(0);
+        table.recordCount = 1;
+    }
+}
+
+} // namespace quorvel

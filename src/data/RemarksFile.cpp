@@ -1,0 +1,89 @@
+#include "data/RemarksFile.h"
+
+#include "data/ByteOrder.h"
+#include "data/NameFormat.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace quorvel {
+namespace {
+
+namespace rl = remark_layout;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+int findPublisher(const PublisherTable& table, std::uint16_t key)
+{
+    const int count = table.recordCount < recordCapacity ? table.recordCount : recordCapacity;
+    for (int i = 1; i < count; ++i)
+        if (table.record(i).publisherId() == key)
+            return i;
+    return 0;
+}
+
+} // namespace
+
+RemarkTable::RemarkTable() : entries(rl::tableSize, RemarkEntry{}) {}
+
+std::string_view RemarkTable::text(int n) const
+{
+    if (n <= 0 || n >= remarkCount || n >= static_cast<int>(entries.size()))
+        return {};
+    return fieldText(entries[static_cast<std::size_t>(n)].data(), rl::textSize);
+}
+
+void loadRemarks(RemarkTable& remarks, PublisherTable& table, const std::filesystem::path& directory)
+{
+    // Remark numbers stored in the publisher file mean nothing to this
+    // program: the links are rebuilt from the remarks file alone.
+    const int count = table.recordCount < recordCapacity ? table.recordCount : recordCapacity;
+    for (int i = 1; i < count; ++i)
+        std::memset(table.record(i).bytes() + publisher_layout::remarkSlots, 0, 72);
+
+    remarks.entries.assign(rl::tableSize, RemarkEntry{});
+    remarks.remarkCount = 1;
+
+    const std::filesystem::path path = directory.empty() ? std::filesystem::path(remarksFileName)
+                                                         : directory / remarksFileName;
+    FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return;
+
+    RemarkEntry entry{};
+    if (std::fread(entry.data(), 1, entry.size(), file.get()) != entry.size())
+        return; // not even the unused first entry
+
+    bool atEnd = false;
+    while (!atEnd && remarks.remarkCount < rl::lastRemarkCount) {
+        entry.fill(0);
+        // A short read is the last one; its missing bytes stay zero.
+        atEnd = std::fread(entry.data(), 1, entry.size(), file.get()) != entry.size();
+
+        const int month = entry[rl::month];
+        const std::uint16_t key = readU16LE(entry.data() + rl::publisherKey);
+        if (month == 0 || month > 12 || key < rl::lowestKey)
+            continue;
+
+        entry[rl::textSize] = 0;
+        char* text = reinterpret_cast<char*>(entry.data());
+        trimTrailingBlanks(trimLeadingBlanks(text));
+        if (text[0] == 0)
+            continue;
+
+        const int index = findPublisher(table, key);
+        if (index == 0)
+            continue;
+
+        remarks.entries[static_cast<std::size_t>(remarks.remarkCount)] = entry;
+        table.record(index).setRemarkSlot(month - 1, entry[rl::year] % 2,
+                                          static_cast<std::uint16_t>(remarks.remarkCount));
+        ++remarks.remarkCount;
+    }
+}
+
+} // namespace quorvel
