@@ -1,0 +1,242 @@
+#include "layout/CardLayout.h"
+
+#include "app/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace quorvel {
+namespace {
+
+using testing::FileSizeLimit;
+using testing::TempDir;
+using testing::fileCount;
+using testing::readBytes;
+using testing::writeBytes;
+
+std::string image(const CardLayout& layout)
+{
+    return {reinterpret_cast<const char*>(layout.bytes.data()), layout.bytes.size()};
+}
+
+std::string slotBytes(const CardLayout& layout, int slot)
+{
+    return image(layout).substr(slot * layoutSlotSize, layoutSlotSize);
+}
+
+// The defaults of the four card versions, one row per value in slot order of
+// the 33 slots that carry one (header X/Y pairs, then the body slots 40-48).
+struct DefaultRow {
+    int slot;
+    std::array<const char*, 4> versions;
+};
+const DefaultRow kDefaults[] = {
+    {nameX, {"0.30", "0.30", "0.30", "0.30"}},
+    {nameY, {"0.22", "0.22", "0.22", "0.22"}},
+    {addressX, {"0.60", "0.40", "0.60", "0.55"}},
+    {addressY, {"0.38", "0.38", "0.38", "0.38"}},
+    {phoneX, {"0.60", "0.45", "0.60", "0.55"}},
+    {phoneY, {"0.57", "0.57", "0.57", "0.57"}},
+    {mobileX, {"2.20", "1.75", "2.20", "1.65"}},
+    {mobileY, {"0.57", "0.57", "0.57", "0.57"}},
+    {birthDateX, {"4.40", "4.30", "4.40", "3.75"}},
+    {birthDateY, {"0.57", "0.57", "0.57", "0.57"}},
+    {baptismDateX, {"0.80", "0.80", "0.80", "0.80"}},
+    {baptismDateY, {"0.81", "0.81", "0.81", "0.81"}},
+    {anointedX, {"3.20", "3.50", "3.20", "3.60"}},
+    {anointedY, {"0.81", "0.81", "0.81", "0.81"}},
+    {elderX, {"3.95", "4.04", "3.95", "4.35"}},
+    {elderY, {"0.75", "0.74", "0.75", "0.75"}},
+    {pioneerX, {"3.95", "4.04", "3.95", "4.35"}},
+    {pioneerY, {"0.86", "0.85", "0.86", "0.86"}},
+    {servantX, {"4.45", "4.50", "4.45", "4.85"}},
+    {servantY, {"0.75", "0.74", "0.75", "0.75"}},
+    {maleX, {"5.40", "5.42", "5.40", "5.29"}},
+    {maleY, {"0.00", "0.00", "0.00", "0.00"}},
+    {femaleX, {"5.40", "5.42", "5.40", "5.29"}},
+    {femaleY, {"0.10", "0.10", "0.10", "0.10"}},
+    {bodyTop, {"1.32", "1.32", "1.32", "1.32"}},
+    {bodyHeight, {"1.99", "1.99", "1.99", "1.99"}},
+    {columnX(0), {"1.25", "0.76", "1.25", "0.62"}},
+    {columnX(1), {"1.87", "1.27", "1.87", "1.17"}},
+    {columnX(2), {"2.35", "1.85", "2.35", "1.75"}},
+    {columnX(3), {"2.85", "2.35", "2.85", "2.25"}},
+    {columnX(4), {"3.50", "2.85", "3.50", "2.75"}},
+    {columnX(5), {"3.50", "3.35", "3.50", "3.25"}},
+    {columnX(6), {"3.80", "3.48", "3.80", "3.38"}},
+};
+
+CardLayout defaults(int version)
+{
+    CardLayout layout;
+    layout.bytes.fill(0xAA); // whatever was there before must go
+    loadLayoutDefaults(layout, version);
+    return layout;
+}
+
+TEST(CardLayoutValue, HoldsAtMostSevenCharactersAndKeepsBytesAfterTheNul)
+{
+    CardLayout layout;
+    layout.setValue(elderX, "1.23456789");
+    EXPECT_EQ(layout.value(elderX), "1.23456");
+    EXPECT_EQ(slotBytes(layout, elderX), std::string("1.23456\0", 8));
+
+    // A shorter value overwrites only its characters and its NUL.
+    layout.setValue(elderX, "2.5");
+    EXPECT_EQ(layout.value(elderX), "2.5");
+    EXPECT_EQ(slotBytes(layout, elderX), std::string("2.5\0", 4) + "456" + '\0');
+    EXPECT_EQ(slotBytes(layout, elderX - 1), std::string(8, '\0')) << "neighbours untouched";
+    EXPECT_EQ(slotBytes(layout, elderX + 1), std::string(8, '\0'));
+}
+
+TEST(CardLayoutValue, NeverReadsPastItsSlot)
+{
+    CardLayout layout;
+    layout.bytes.fill('7'); // no NUL anywhere, as a foreign file may hold
+    EXPECT_EQ(layout.value(0), "77777777");
+    EXPECT_EQ(layout.value(49), "77777777");
+    EXPECT_EQ(layout.value(50), "");
+    EXPECT_EQ(layout.value(-1), "");
+    layout.setValue(50, "1.00"); // ignored, nothing outside the record changes
+    EXPECT_EQ(image(layout), std::string(layoutSize, '7'));
+}
+
+TEST(LayoutDefaults, VersionZeroImage)
+{
+    const std::string bytes = image(defaults(0));
+    ASSERT_EQ(bytes.size(), 400u);
+    EXPECT_EQ(bytes.substr(0, 20), std::string("0.30\0\0\0\0" "0.22\0\0\0\0" "0.60", 20));
+    EXPECT_EQ(bytes.substr(192, 128), std::string(128, '\0'));
+    EXPECT_EQ(bytes.substr(320, 8), std::string("1.32\0\0\0\0", 8));
+    EXPECT_EQ(bytes.substr(392, 8), std::string(8, '\0'));
+}
+
+TEST(LayoutDefaults, EveryVersionMatchesTheCardTable)
+{
+    for (int version = 0; version < 4; ++version) {
+        const CardLayout layout = defaults(version);
+        CardLayout expected;
+        for (const auto& row : kDefaults)
+            expected.setValue(row.slot, row.versions[version]);
+        for (int slot = 0; slot < layoutSlotCount; ++slot)
+            EXPECT_EQ(slotBytes(layout, slot), slotBytes(expected, slot)) << "version " << version << " slot " << slot;
+    }
+}
+
+TEST(LayoutDefaults, VersionWithoutStringsIsAllZero)
+{
+    // Numbers 1500 and up are not in the string table.
+    EXPECT_EQ(image(defaults(50)), std::string(layoutSize, '\0'));
+    EXPECT_EQ(image(defaults(-1)), std::string(layoutSize, '\0'));
+}
+
+TEST(LayoutFile, NamesPerVersion)
+{
+    EXPECT_EQ(layoutFileName(0), "cplot.dat");
+    EXPECT_EQ(layoutFileName(1), "cplot1.dat");
+    EXPECT_EQ(layoutFileName(2), "cplot2.dat");
+    EXPECT_EQ(layoutFileName(255), "cplot255.dat");
+}
+
+TEST(LayoutFile, BuildOffersOneVersion)
+{
+    EXPECT_EQ(cardVersionCount(), 1);
+}
+
+TEST(LayoutFile, ReadTakesOnlyAFull400Bytes)
+{
+    TempDir dir;
+    std::string stored(500, '\0');
+    for (int i = 0; i < 500; ++i)
+        stored[i] = static_cast<char>('A' + i % 26);
+
+    struct Case {
+        std::size_t size;
+        bool full;
+    } const cases[] = {{500, true}, {400, true}, {399, false}, {0, false}};
+    for (const auto& c : cases) {
+        writeBytes(dir / "cplot2.dat", stored.substr(0, c.size));
+        CardLayout layout;
+        layout.bytes.fill(0xAA);
+        EXPECT_EQ(readLayoutFile(layout, 2, dir.path()), c.full) << c.size;
+        if (c.full) {
+            EXPECT_EQ(image(layout), stored.substr(0, 400)) << c.size;
+        }
+
+        loadLayout(layout, 2, dir.path());
+        if (c.full) {
+            EXPECT_EQ(image(layout), stored.substr(0, 400)) << c.size;
+        } else {
+            EXPECT_EQ(layout, defaults(2)) << "a short file gives the defaults, size " << c.size;
+        }
+    }
+}
+
+TEST(LayoutFile, MissingFileGivesDefaultsOfThatVersion)
+{
+    TempDir dir;
+    writeBytes(dir / "cplot.dat", std::string(400, '9')); // another version's file
+    CardLayout layout;
+    layout.bytes.fill(0xAA);
+    EXPECT_FALSE(readLayoutFile(layout, 1, dir.path()));
+    EXPECT_EQ(image(layout), std::string(layoutSize, '\0'));
+    loadLayout(layout, 1, dir.path());
+    EXPECT_EQ(layout, defaults(1));
+}
+
+TEST(LayoutFile, RoundTripKeepsReservedAndStaleBytes)
+{
+    TempDir dir;
+    CardLayout layout = defaults(0);
+    for (int i = 192; i < 320; ++i)
+        layout.bytes[i] = static_cast<std::uint8_t>(i);
+    layout.bytes[395] = 0xFF;
+    layout.setValue(nameX, "1.2345");
+    layout.setValue(nameX, "2.5"); // leaves "45" after its NUL
+
+    ASSERT_TRUE(writeLayoutFile(layout, 0, dir.path()));
+    EXPECT_EQ(readBytes(dir / "cplot.dat"), image(layout));
+    EXPECT_FALSE(std::filesystem::exists(dir / "cplot0.dat"));
+    EXPECT_EQ(fileCount(dir.path()), 1);
+
+    CardLayout back;
+    ASSERT_TRUE(readLayoutFile(back, 0, dir.path()));
+    EXPECT_EQ(back, layout);
+}
+
+TEST(LayoutFile, FailedWriteLeavesTheOldFile)
+{
+    TempDir dir;
+    const std::string old(400, 'o');
+    writeBytes(dir / "cplot.dat", old);
+    {
+        FileSizeLimit limit(100);
+        EXPECT_FALSE(writeLayoutFile(defaults(0), 0, dir.path()));
+    }
+    EXPECT_EQ(readBytes(dir / "cplot.dat"), old);
+    EXPECT_EQ(fileCount(dir.path()), 1) << "no half-written file is left";
+
+    writeBytes(dir / "notadir", "x");
+    EXPECT_FALSE(writeLayoutFile(defaults(0), 0, dir / "notadir"));
+}
+
+TEST(LayoutFile, EmptyDirectoryMeansTheWorkingDirectory)
+{
+    TempDir dir;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const bool written = writeLayoutFile(defaults(0), 0);
+    CardLayout back;
+    const bool read = readLayoutFile(back, 0);
+    std::filesystem::current_path(previous);
+
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(back, defaults(0));
+    EXPECT_TRUE(std::filesystem::exists(dir / "cplot.dat"));
+}
+
+} // namespace
+} // namespace quorvel
