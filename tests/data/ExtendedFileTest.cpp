@@ -1,0 +1,197 @@
+#include "DataFixture.h"
+
+#include "data/ExtendedFile.h"
+
+#include <cstring>
+
+using namespace quorvel;
+using namespace quorvel::datawriter;
+using quorvel::testing::DataDirTest;
+using quorvel::testing::publisher;
+
+namespace el = quorvel::extended_layout;
+
+namespace {
+
+class ExtendedFileTest : public DataDirTest {
+protected:
+    // Writes the congregation, loads it and counts the extended records.
+    void load(const Congregation& c)
+    {
+        c.writeTo(dir);
+        GroupFile groups;
+        loadPublisherData(table, groups, dir);
+        data.directory = dir;
+        loadExtendedCount(data);
+    }
+
+    static PublisherSpec linked(std::uint16_t id, std::uint16_t record)
+    {
+        PublisherSpec p = publisher("P" + std::to_string(id), "Nom", id);
+        p.extendedRecordNumber = record;
+        return p;
+    }
+
+    PublisherTable table;
+    ExtendedData data;
+};
+
+TEST_F(ExtendedFileTest, CountsCompleteRecordsUpToTheLimit)
+{
+    struct Case {
+        std::size_t size;
+        int expected;
+    };
+    const Case cases[] = {{0, 0}, {191, 0}, {192 * 5, 5}, {192 * 5 + 100, 5}, {192 * 601, 601}, {192 * 700, 601}};
+    for (const Case& c : cases) {
+        write(extendedFileName, std::vector<std::uint8_t>(c.size, 0));
+        data.directory = dir;
+        data.extendedRecordCount = -7;
+        loadExtendedCount(data);
+        EXPECT_EQ(data.extendedRecordCount, c.expected) << c.size << " bytes";
+    }
+    std::filesystem::remove(dir / extendedFileName);
+    loadExtendedCount(data);
+    EXPECT_EQ(data.extendedRecordCount, 0);
+}
+
+TEST_F(ExtendedFileTest, FindsAndDecodesTheLinkedRecord)
+{
+    Congregation c;
+    c.publishers = {linked(101, 2), linked(102, 1)};
+    c.extended = {{1, 102, "Jean-Baptiste Martin", "", ""},
+                  {2, 101, "\xC9lodie Marie Lef\xE8vre", "Ancienne adresse", "Notes diverses"},
+                  {3, 999, "Personne", "", ""}};
+    load(c);
+    ASSERT_EQ(data.extendedRecordCount, 4);
+
+    EXPECT_EQ(findExtendedRecord(data, table, 1), ExtendedHasFullName | ExtendedHasText2);
+    EXPECT_EQ(data.fullName(), "\xC9lodie Marie Lef\xE8vre");
+    EXPECT_EQ(fieldText(data.buffer.data() + el::extraText3, el::extraText3Size), "Notes diverses");
+    EXPECT_EQ(data.buffer[0] | (data.buffer[1] << 8), 101);
+
+    EXPECT_EQ(findExtendedRecord(data, table, 2), ExtendedHasFullName);
+    EXPECT_EQ(data.fullName(), "Jean-Baptiste Martin");
+    EXPECT_EQ(table.record(2).extendedRecordNumber(), 1); // a good link stays
+}
+
+TEST_F(ExtendedFileTest, BadLinksFailAndAreClearedForTheRun)
+{
+    Congregation c;
+    // 1: key mismatch, 2: number equal to the count, 3: number above it,
+    // 4: a good link, kept for the buffer checks below.
+    c.publishers = {linked(101, 1), linked(102, 3), linked(103, 9), linked(104, 2)};
+    c.extended = {{1, 555, "Autre Personne", "", ""}, {2, 104, "Bon Lien", "", ""}};
+    load(c);
+    ASSERT_EQ(data.extendedRecordCount, 3);
+
+    for (const int index : {1, 2, 3}) {
+        EXPECT_EQ(findExtendedRecord(data, table, index), 0) << index;
+        EXPECT_EQ(table.record(index).extendedRecordNumber(), 0) << index;
+    }
+
+    // The buffer holds the last successful record until a lookup gets past
+    // the link test: an unlinked publisher leaves it untouched.
+    EXPECT_EQ(findExtendedRecord(data, table, 4), ExtendedHasFullName);
+    EXPECT_EQ(findExtendedRecord(data, table, 1), 0);
+    EXPECT_EQ(data.fullName(), "Bon Lien");
+}
+
+TEST_F(ExtendedFileTest, NumberEqualToTheCountIsNotFound)
+{
+    Congregation c;
+    c.publishers = {linked(101, 4), linked(102, 3)};
+    c.extended = {{3, 102, "Trois", "", ""}, {4, 101, "Quatre", "", ""}};
+    load(c);
+    // Five records fit, the fifth (number 4) only partly.
+    std::vector<std::uint8_t> file = c.extendedFileBytes();
+    file.resize(4 * 192 + 100);
+    write(extendedFileName, file);
+    loadExtendedCount(data);
+    ASSERT_EQ(data.extendedRecordCount, 4);
+    EXPECT_EQ(findExtendedRecord(data, table, 2), ExtendedHasFullName);
+    EXPECT_EQ(findExtendedRecord(data, table, 1), 0);
+    EXPECT_EQ(table.record(1).extendedRecordNumber(), 0);
+}
+
+TEST_F(ExtendedFileTest, HighestFindableRecordOfAnOversizedFile)
+{
+    Congregation c;
+    c.publishers = {linked(101, 600), linked(102, 601)};
+    c.extended = {{600, 101, "Six Cents", "", ""}, {601, 102, "Trop Loin", "", ""}, {699, 1, "x", "", ""}};
+    load(c);
+    ASSERT_EQ(data.extendedRecordCount, 601);
+    EXPECT_EQ(findExtendedRecord(data, table, 1), ExtendedHasFullName);
+    EXPECT_EQ(data.fullName(), "Six Cents");
+    EXPECT_EQ(findExtendedRecord(data, table, 2), 0);
+}
+
+TEST_F(ExtendedFileTest, LetterFlagsDecideWhetherTheRecordIsUsed)
+{
+    struct Case {
+        const char* fullName;
+        const char* text2;
+        int expected;
+    };
+    const Case cases[] = {
+        {"12 34", "Paris", ExtendedHasText2}, // digits only, still used
+        {"12 34", "99", 0},                   // no letter anywhere
+        {"", "", 0},
+        {"x", "", ExtendedHasFullName},
+        // Accented bytes are letters only if the C library's locale says
+        // so; the default "C" locale does not.
+        {"\xC9\xC8", "", 0},
+    };
+    for (const Case& t : cases) {
+        Congregation c;
+        c.publishers = {linked(101, 1)};
+        c.extended = {{1, 101, t.fullName, t.text2, ""}, {2, 0, "", "", ""}};
+        load(c);
+        EXPECT_EQ(findExtendedRecord(data, table, 1), t.expected) << t.fullName << "/" << t.text2;
+        EXPECT_EQ(data.fullName(), t.fullName);
+        // A found record keeps its link even when it has no letter.
+        EXPECT_EQ(table.record(1).extendedRecordNumber(), 1);
+    }
+}
+
+TEST_F(ExtendedFileTest, UnterminatedFieldsStopAtTheirForcedEnds)
+{
+    Congregation c;
+    c.publishers = {linked(101, 1)};
+    load(c);
+    std::vector<std::uint8_t> file(3 * 192, 0);
+    std::uint8_t* r = file.data() + 192;
+    r[0] = 101;
+    for (std::size_t i = 2; i < 190; ++i) // every text byte set, no terminator
+        r[i] = static_cast<std::uint8_t>('k' + 37 + ((i - 2) % 256));
+    // Restart the per-field positions so that each field decodes to 'k'.
+    for (std::size_t i = 0; i < el::extraText2Size; ++i)
+        r[el::extraText2 + i] = static_cast<std::uint8_t>('k' + 37 + i);
+    for (std::size_t i = 0; i < el::extraText3Size; ++i)
+        r[el::extraText3 + i] = static_cast<std::uint8_t>('k' + 37 + i);
+    write(extendedFileName, file);
+    loadExtendedCount(data);
+    EXPECT_EQ(findExtendedRecord(data, table, 1), ExtendedHasFullName | ExtendedHasText2);
+    EXPECT_EQ(data.fullName(), std::string(64, 'k'));
+    EXPECT_EQ(fieldText(data.buffer.data() + el::extraText2, el::extraText2Size), std::string(50, 'k'));
+    EXPECT_EQ(fieldText(data.buffer.data() + el::extraText3, el::extraText3Size), std::string(71, 'k'));
+}
+
+TEST_F(ExtendedFileTest, FileShrunkAfterCountingFailsCleanly)
+{
+    Congregation c;
+    c.publishers = {linked(101, 2)};
+    c.extended = {{2, 101, "Deux", "", ""}};
+    load(c);
+    ASSERT_EQ(data.extendedRecordCount, 3);
+    write(extendedFileName, std::vector<std::uint8_t>(2 * 192 + 10, 0));
+    EXPECT_EQ(findExtendedRecord(data, table, 1), 0);
+    EXPECT_EQ(table.record(1).extendedRecordNumber(), 0);
+
+    std::filesystem::remove(dir / extendedFileName);
+    table.record(1).bytes()[publisher_layout::extendedRecordNumber] = 2;
+    EXPECT_EQ(findExtendedRecord(data, table, 1), 0);
+    EXPECT_EQ(data.fullName(), "");
+}
+
+} // namespace
