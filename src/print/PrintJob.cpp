@@ -1,0 +1,26 @@
+#include "print/PrintJob.h"
+
+#include "data/NameFormat.h"
+#include "print/CardBodyRenderer.h"
+#include "print/CardHeaderRenderer.h"
+
+namespace quorvel {
+
+bool printCard(DrawingSurface& surface, const CardData& card)
+{
+    if (!card.table || card.selectedRecord < 1)
+        return false;
+    if (trimmed(composeName(*card.table, card.selectedRecord, card.lastNameFirst, card.language)).empty())
+        return false;
+    // The results of the document and page calls are not examined: a
+    // refusing spooler is not something the card can do anything about.
+    surface.startDocument("Card Header");
+    surface.startPage();
+    renderCardHeader(surface, card);
+    renderCardBody(surface, card);
+    surface.endPage();
+    surface.endDocument();
+    return true;
+}
+
+} // namespace quorvel
