@@ -16,6 +16,9 @@ struct AppSettings {
     std::string leftMargin = "0.20"; // "Margins"/"Left"
     int dataDrive = 0;      // "Data Location"/"Drive": never read, written as 0
     int firstNameSort = 0;  // "FN Sort"/"Enabled": portuguese profile only, default 1 there
+
+    // Margins compare as exact text, so "0.2" and "0.20" differ.
+    bool operator==(const AppSettings&) const = default;
 };
 
 // Reads the settings; a missing file or key gives the defaults.

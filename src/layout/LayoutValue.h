@@ -6,7 +6,8 @@
 namespace quorvel {
 
 // Brings a typed measurement into the form d.dd (in place). Returns false
-// when the text is rejected; the caller shows string 116 then.
+// when the text is rejected; the text is then left as typed and the caller
+// shows string 116.
 bool normalizeLayoutValue(std::string& text);
 
 // The text with its points removed, read as a signed decimal integer

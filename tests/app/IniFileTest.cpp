@@ -106,6 +106,7 @@ TEST(IniFileRead, MissingFileIsEmptyProfile)
     const IniFile ini = IniFile::load(dir / "none.INI");
     EXPECT_EQ(ini.readString("Margins", "Left", "0.20"), "0.20");
     EXPECT_EQ(ini.text(), "");
+    EXPECT_EQ(IniFile::load(dir.path()).text(), "") << "a folder in place of the file";
 }
 
 TEST(IniFileWrite, KeepsEverythingItDoesNotOwn)

@@ -184,6 +184,11 @@ TEST(LayoutFile, MissingFileGivesDefaultsOfThatVersion)
     EXPECT_EQ(image(layout), std::string(layoutSize, '\0'));
     loadLayout(layout, 1, dir.path());
     EXPECT_EQ(layout, defaults(1));
+
+    std::filesystem::create_directory(dir / "cplot3.dat");
+    EXPECT_FALSE(readLayoutFile(layout, 3, dir.path())) << "a folder in place of the file";
+    EXPECT_FALSE(writeLayoutFile(layout, 3, dir.path()));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "cplot3.dat"));
 }
 
 TEST(LayoutFile, RoundTripKeepsReservedAndStaleBytes)
