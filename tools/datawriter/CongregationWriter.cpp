@@ -57,13 +57,11 @@ void scrambleField(std::uint8_t* record, std::size_t offset, std::size_t limit, 
             continue;
         const auto stored = static_cast<std::uint8_t>(b + static_cast<int>(i) + scrambleBase);
         if (stored == 0)
-            throw std::invalid_argument("text byte " + std::to_string(b) + " at position " + std::to_string(i) +
-                                        " of the field at " + std::to_string(offset) +
-                                        " would be stored as a zero byte");
+            throw std::invalid_argument("the text byte at position " + std::to_string(i) + " of the field at " +
+                                        std::to_string(offset) + " would be stored as a zero byte");
         if (i < keepBelow && stored == keptByte)
-            throw std::invalid_argument("text byte " + std::to_string(b) + " at position " + std::to_string(i) +
-                                        " of the field at " + std::to_string(offset) +
-                                        " would be stored as 175, which is read back unchanged");
+            throw std::invalid_argument("the text byte at position " + std::to_string(i) + " of the field at " +
+                                        std::to_string(offset) + " would be stored as 175, which is read back unchanged");
         b = stored;
     }
 }
@@ -132,8 +130,8 @@ void scrambleExtendedText(std::uint8_t* field, std::size_t size)
     for (std::size_t i = 0; i < length; ++i) {
         const auto stored = static_cast<std::uint8_t>(field[i] + static_cast<int>(i) + scrambleBase);
         if (stored == 0)
-            throw std::invalid_argument("extended text byte " + std::to_string(field[i]) + " at position " +
-                                        std::to_string(i) + " would be stored as a zero byte");
+            throw std::invalid_argument("the extended text byte at position " + std::to_string(i) +
+                                        " would be stored as a zero byte");
         field[i] = stored;
     }
 }

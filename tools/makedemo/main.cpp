@@ -1,0 +1,120 @@
+// quorvel-makedemo: writes a demo congregation for trying the program, or
+// tells what the readers find in a data folder.
+
+#include "DemoCongregation.h"
+
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int usageError = 2;
+
+void usage(std::ostream& out)
+{
+    out << "usage: quorvel-makedemo [--today YYYY-MM-DD] [--password TEXT] [--large] DIR\n"
+           "       quorvel-makedemo --summary DIR\n"
+           "Writes tdat9.bin, bkstudy.dat, xten7.dat and remark9.dat of a demo congregation into DIR\n"
+           "(figures for the two service years before today), or with --summary prints what the\n"
+           "program's readers load from DIR.\n";
+}
+
+bool parseDate(const std::string& text, quorvel::datawriter::DemoOptions& options)
+{
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3)
+        return false;
+    if (y < 1900 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31)
+        return false;
+    options.year = y;
+    options.month = m;
+    options.day = d;
+    return true;
+}
+
+bool isDirectory(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    quorvel::datawriter::DemoOptions options;
+    const std::time_t now = std::time(nullptr);
+    if (const std::tm* local = std::localtime(&now)) {
+        options.year = local->tm_year + 1900;
+        options.month = local->tm_mon + 1;
+        options.day = local->tm_mday;
+    }
+
+    bool summary = false;
+    std::optional<std::string> directory;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-h" || a == "--help") {
+            usage(std::cout);
+            return 0;
+        } else if (a == "--summary") {
+            summary = true;
+        } else if (a == "--large") {
+            options.large = true;
+        } else if (a == "--today" || a == "--password") {
+            if (i + 1 >= args.size()) {
+                std::cerr << "quorvel-makedemo: " << a << " needs a value\n";
+                return usageError;
+            }
+            const std::string& value = args[++i];
+            if (a == "--password") {
+                options.password = value;
+            } else if (!parseDate(value, options)) {
+                std::cerr << "quorvel-makedemo: --today wants a date YYYY-MM-DD, not '" << value << "'\n";
+                return usageError;
+            }
+        } else if (!a.empty() && a[0] == '-') {
+            std::cerr << "quorvel-makedemo: unknown option " << a << "\n";
+            usage(std::cerr);
+            return usageError;
+        } else if (directory) {
+            std::cerr << "quorvel-makedemo: only one directory, please\n";
+            return usageError;
+        } else {
+            directory = a;
+        }
+    }
+    if (!directory) {
+        usage(std::cerr);
+        return usageError;
+    }
+    if (!isDirectory(*directory)) {
+        std::cerr << "quorvel-makedemo: " << *directory << " is not a directory\n";
+        return usageError;
+    }
+
+    try {
+        if (summary) {
+            std::cout << quorvel::datawriter::congregationSummary(*directory);
+            return 0;
+        }
+        const auto congregation = quorvel::datawriter::makeDemoCongregation(options);
+        congregation.writeTo(*directory);
+        std::cout << "Demo congregation written to " << *directory << " ("
+                  << congregation.publishers.size() << " publishers"
+                  << (options.password ? ", protected by a password" : "") << ")\n";
+    } catch (const std::exception& e) {
+        // Messages never hold the password: the writer names only positions.
+        std::cerr << "quorvel-makedemo: " << e.what() << "\n";
+        return usageError;
+    }
+    return 0;
+}
