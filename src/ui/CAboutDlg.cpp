@@ -1,0 +1,25 @@
+#include "ui/CAboutDlg.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace quorvel {
+
+CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(templateId, parent) {}
+
+QString CAboutDlg::currentDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (error)
+        return {};
+    return QString::fromStdString(here.string());
+}
+
+bool CAboutDlg::onInitDialog()
+{
+    setControlText(directoryId, directory);
+    return true;
+}
+
+} // namespace quorvel

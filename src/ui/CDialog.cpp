@@ -1,0 +1,518 @@
+#include "ui/CDialog.h"
+
+#include "ui/OwnerDrawPanel.h"
+#include "ui/ProgramIcon.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+
+namespace quorvel {
+
+namespace {
+
+const char* const controlIdProperty = "quorvelControlId";
+
+CDialog::MessageHandler& messageHandler()
+{
+    static CDialog::MessageHandler handler;
+    return handler;
+}
+
+// Check boxes and radio buttons of this toolkit draw a larger mark and
+// wider spacing than the templates were measured for. A box without text is
+// grown around its centre to show its whole mark; a box with text is
+// widened to the right so that the text is not cut.
+QRect fittedRect(QWidget* widget, QRect rect)
+{
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button || !(qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)))
+        return rect;
+    const QSize hint = button->sizeHint();
+    if (button->text().isEmpty()) {
+        const QPoint centre = rect.center();
+        rect.setSize(rect.size().expandedTo(hint));
+        rect.moveCenter(centre);
+    } else if (hint.width() > rect.width()) {
+        rect.setWidth(hint.width());
+    }
+    return rect;
+}
+
+bool isTextControl(const QWidget* widget)
+{
+    return qobject_cast<const QLabel*>(widget) || qobject_cast<const QLineEdit*>(widget)
+        || qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QGroupBox*>(widget);
+}
+
+} // namespace
+
+CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent)
+{
+    if (auto loaded = loadDialogTemplate(templateId)) {
+        m_template = std::move(*loaded);
+        m_haveTemplate = true;
+    }
+    m_template.id = templateId;
+    setFont(dialogFont(m_template));
+    m_units = DialogUnits::forFont(font());
+    setWindowTitle(m_template.title);
+    setWindowIcon(programIcon());
+    setFixedSize(m_units.x(m_template.width), m_units.y(m_template.height));
+    setModal(true);
+
+    for (const ControlTemplate& control : m_template.controls) {
+        QWidget* widget = createControl(control);
+        widget->setGeometry(fittedRect(widget, m_units.rect(control.x, control.y, control.width, control.height)));
+        widget->setEnabled(!(control.style & StyleDisabled));
+        if (control.style & StyleHidden)
+            widget->setVisible(false);
+        widget->setProperty(controlIdProperty, control.id);
+        if (control.id != -1) {
+            widget->setObjectName(QStringLiteral("control%1").arg(control.id));
+            m_controls[control.id] = widget;
+            connectControl(control.id, widget);
+        }
+        m_order.push_back(widget);
+    }
+    applyTabOrder();
+}
+
+CDialog::~CDialog() = default;
+
+QWidget* CDialog::createControl(const ControlTemplate& control)
+{
+    const bool tabStop = control.style & StyleTabStop;
+    switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+        auto* button = new QPushButton(control.text, this);
+        button->setDefault(control.kind == ControlKind::DefPushButton);
+        button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        return button;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(control.text, this);
+        box->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        return box;
+    }
+    case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(control.text, this);
+        radio->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        return radio;
+    }
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(control.text, this);
+        if (control.style & StylePassword)
+            edit->setEchoMode(QLineEdit::Password);
+        edit->setFrame(control.style & StyleBorder);
+        edit->installEventFilter(this);
+        return edit;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new QListWidget(this);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setSortingEnabled(false);
+        list->setVerticalScrollBarPolicy((control.style & StyleVScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        return list;
+    }
+    case ControlKind::LText:
+    case ControlKind::CText:
+    case ControlKind::RText: {
+        auto* label = new QLabel(control.text, this);
+        const Qt::Alignment horizontal = control.kind == ControlKind::CText ? Qt::AlignHCenter
+            : control.kind == ControlKind::RText                           ? Qt::AlignRight
+                                                                           : Qt::AlignLeft;
+        label->setAlignment(horizontal | Qt::AlignTop);
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(control.text, this);
+    case ControlKind::Icon: {
+        auto* label = new QLabel(this);
+        const QRect box = m_units.rect(control.x, control.y, control.width, control.height);
+        label->setPixmap(programIcon().pixmap(qMin(32, qMin(box.width(), box.height()))));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::OwnerDraw: {
+        auto* panel = new COwnerDrawPanel(this);
+        panel->setOwner(this, control.id);
+        return panel;
+    }
+    }
+    return new QWidget(this);
+}
+
+void CDialog::connectControl(int id, QWidget* widget)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        connect(button, &QAbstractButton::clicked, this, [this, id] {
+            if (id == IDOK)
+                onOK();
+            else if (id == IDCANCEL)
+                onCancel();
+            else
+                onClicked(id);
+        });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        connect(edit, &QLineEdit::textChanged, this, [this, id] { onEditChanged(id); });
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, id] { onListSelChange(id); });
+    }
+}
+
+void CDialog::applyTabOrder()
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : m_order) {
+        if (widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+void CDialog::takeOver(int id, QWidget* replacement)
+{
+    auto found = m_controls.find(id);
+    if (found == m_controls.end() || !replacement)
+        return;
+    QWidget* old = found->second;
+    replacement->setParent(this);
+    replacement->setGeometry(old->geometry());
+    replacement->setEnabled(old->isEnabled());
+    replacement->setFont(old->font());
+    replacement->setFocusPolicy(old->focusPolicy());
+    replacement->setObjectName(old->objectName());
+    replacement->setProperty(controlIdProperty, id);
+    if (auto* oldList = qobject_cast<QListWidget*>(old)) {
+        if (auto* newList = qobject_cast<QListWidget*>(replacement)) {
+            newList->setSelectionMode(oldList->selectionMode());
+            newList->setVerticalScrollBarPolicy(oldList->verticalScrollBarPolicy());
+            newList->setHorizontalScrollBarPolicy(oldList->horizontalScrollBarPolicy());
+        }
+    }
+    if (auto* panel = qobject_cast<COwnerDrawPanel*>(replacement))
+        panel->setOwner(this, id);
+    replacement->stackUnder(old);
+    replacement->setVisible(!old->isHidden());
+    for (QWidget*& widget : m_order)
+        if (widget == old)
+            widget = replacement;
+    found->second = replacement;
+    delete old;
+    connectControl(id, replacement);
+    applyTabOrder();
+}
+
+int CDialog::doModal()
+{
+    if (!create())
+        return -1;
+    if (m_ended)
+        return m_endResult;
+    return exec();
+}
+
+bool CDialog::create()
+{
+    if (!m_haveTemplate)
+        return false;
+    if (m_initialised)
+        return true;
+    m_initialised = true;
+    if (onInitDialog() && !m_ended) {
+        for (QWidget* widget : m_order) {
+            if (widget->focusPolicy() & Qt::TabFocus && widget->isEnabled() && !widget->isHidden()) {
+                widget->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void CDialog::endDialog(int result)
+{
+    m_ended = true;
+    m_endResult = result;
+    done(result);
+}
+
+void CDialog::accept() { onOK(); }
+
+void CDialog::reject() { onCancel(); }
+
+QWidget* CDialog::control(int id) const
+{
+    auto found = m_controls.find(id);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
+void CDialog::setControlText(int id, const QString& text)
+{
+    QWidget* widget = control(id);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        group->setTitle(text);
+    else if (widget && !isTextControl(widget))
+        widget->setWindowTitle(text);
+}
+
+QString CDialog::controlText(int id) const
+{
+    QWidget* widget = control(id);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(widget))
+        return group->title();
+    return widget ? widget->windowTitle() : QString();
+}
+
+QString CDialog::controlText(int id, int bufferSize) const
+{
+    if (bufferSize <= 0)
+        return {};
+    return controlText(id).left(bufferSize - 1);
+}
+
+void CDialog::showControl(int id, bool show)
+{
+    if (QWidget* widget = control(id))
+        widget->setVisible(show);
+}
+
+bool CDialog::isControlShown(int id) const
+{
+    QWidget* widget = control(id);
+    return widget && !widget->isHidden();
+}
+
+void CDialog::enableControl(int id, bool enable)
+{
+    if (QWidget* widget = control(id))
+        widget->setEnabled(enable);
+}
+
+bool CDialog::isControlEnabled(int id) const
+{
+    QWidget* widget = control(id);
+    return widget && widget->isEnabled();
+}
+
+void CDialog::focusControl(int id)
+{
+    if (QWidget* widget = control(id))
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+void CDialog::repaintControl(int id)
+{
+    if (QWidget* widget = control(id))
+        widget->update();
+}
+
+void CDialog::setChecked(int id, bool checked)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control(id)))
+        button->setChecked(checked);
+}
+
+bool CDialog::isChecked(int id) const
+{
+    auto* button = qobject_cast<QAbstractButton*>(control(id));
+    return button && button->isChecked();
+}
+
+QListWidget* CDialog::list(int id) const { return qobject_cast<QListWidget*>(control(id)); }
+
+void CDialog::listClear(int id)
+{
+    if (QListWidget* box = list(id)) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+    }
+}
+
+int CDialog::listInsert(int id, int index, const QString& text)
+{
+    QListWidget* box = list(id);
+    if (!box)
+        return -1;
+    const QSignalBlocker quiet(box);
+    if (index < 0 || index > box->count())
+        index = box->count();
+    box->insertItem(index, text);
+    return index;
+}
+
+void CDialog::listSetItemData(int id, int index, int data)
+{
+    QListWidget* box = list(id);
+    if (!box || index < 0 || index >= box->count())
+        return;
+    const QSignalBlocker quiet(box);
+    box->item(index)->setData(Qt::UserRole, data);
+}
+
+int CDialog::listItemData(int id, int index) const
+{
+    QListWidget* box = list(id);
+    if (!box || index < 0 || index >= box->count())
+        return -1;
+    return box->item(index)->data(Qt::UserRole).toInt();
+}
+
+int CDialog::listCount(int id) const
+{
+    QListWidget* box = list(id);
+    return box ? box->count() : 0;
+}
+
+int CDialog::listSelectedIndex(int id) const
+{
+    QListWidget* box = list(id);
+    if (!box || !box->selectionModel())
+        return -1;
+    const QModelIndexList rows = box->selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void CDialog::listSetSelectedIndex(int id, int index)
+{
+    QListWidget* box = list(id);
+    if (!box)
+        return;
+    const QSignalBlocker quiet(box);
+    if (index < 0 || index >= box->count()) {
+        box->clearSelection();
+        box->setCurrentRow(-1);
+    } else {
+        box->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+bool CDialog::listSelectPrefix(int id, const QString& prefix)
+{
+    QListWidget* box = list(id);
+    if (!box)
+        return false;
+    const QSignalBlocker quiet(box);
+    return selectFirstWithPrefix(box, prefix);
+}
+
+void CDialog::listScrollToTop(int id, int index) { scrollItemToTop(list(id), index); }
+
+bool selectFirstWithPrefix(QListWidget* list, const QString& prefix)
+{
+    if (!list)
+        return false;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->text().startsWith(prefix, Qt::CaseInsensitive)) {
+            list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            return true;
+        }
+    }
+    return false;
+}
+
+void scrollItemToTop(QListWidget* list, int index)
+{
+    if (!list || index < 0 || index >= list->count())
+        return;
+    list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
+}
+
+void CDialog::postPrivateMessage(int value)
+{
+    QMetaObject::invokeMethod(this, [this, value] { onPrivateMessage(value); }, Qt::QueuedConnection);
+}
+
+void CDialog::appendSystemMenuSeparator() { m_systemMenu.push_back({0, {}}); }
+
+void CDialog::appendSystemMenuItem(int command, const QString& text, const QKeySequence& shortcut)
+{
+    m_systemMenu.push_back({command, text});
+    if (!shortcut.isEmpty()) {
+        auto* key = new QShortcut(shortcut, this);
+        connect(key, &QShortcut::activated, this, [this, command] { onSysCommand(command); });
+    }
+}
+
+void CDialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_systemMenu.empty()) {
+        QDialog::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    for (const SystemMenuEntry& entry : m_systemMenu) {
+        if (entry.command == 0) {
+            menu.addSeparator();
+        } else {
+            const int command = entry.command;
+            menu.addAction(entry.text, this, [this, command] { onSysCommand(command); });
+        }
+    }
+    menu.exec(event->globalPos());
+}
+
+bool CDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const QVariant id = watched->property(controlIdProperty);
+        if (id.isValid() && id.toInt() != -1 && qobject_cast<QLineEdit*>(watched))
+            onEditKillFocus(id.toInt());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDialog::messageBox(QWidget* parent, const QString& text)
+{
+    if (const MessageHandler& handler = messageHandler()) {
+        handler(parent, text);
+        return;
+    }
+    const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QMessageBox box(QMessageBox::Warning, title.isEmpty() ? QStringLiteral("quorvel") : title, text, QMessageBox::Ok,
+                    parent);
+    box.exec();
+}
+
+CDialog::MessageHandler CDialog::setMessageHandler(MessageHandler handler)
+{
+    MessageHandler previous = std::move(messageHandler());
+    messageHandler() = std::move(handler);
+    return previous;
+}
+
+} // namespace quorvel

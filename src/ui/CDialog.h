@@ -1,0 +1,152 @@
+#pragma once
+
+#include "ui/DialogTemplate.h"
+
+#include <QDialog>
+#include <QKeySequence>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QListWidget;
+class QPainter;
+
+namespace quorvel {
+
+// Result codes of a modal dialog.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
+// A modal dialog built from a template of the resources. Every control is
+// addressed by its template number; user actions reach the virtual
+// notification hooks by that number. The program's windows derive from it.
+class CDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the controls of the template at once. A template the resources
+    // lack gives an empty dialog whose doModal returns -1.
+    explicit CDialog(int templateId, QWidget* parent = nullptr);
+    ~CDialog() override;
+
+    // Runs the initialisation (once) and, unless it ended the dialog
+    // already, the modal loop. Returns IDOK, IDCANCEL or the code given to
+    // endDialog; -1 when the template is missing.
+    int doModal();
+    // Runs the initialisation hook once without entering the modal loop.
+    // False when the template is missing.
+    bool create();
+    // Ends the dialog with a result code (leaves the modal loop if running).
+    void endDialog(int result);
+    bool hasEnded() const { return m_ended; }
+    int endResult() const { return m_endResult; }
+
+    const DialogTemplate& dialogTemplate() const { return m_template; }
+    const DialogUnits& dialogUnits() const { return m_units; }
+
+    // ---- any control, by number ----
+    QWidget* control(int id) const;
+    template <class T> T* controlAs(int id) const { return qobject_cast<T*>(control(id)); }
+    void setTitle(const QString& title) { setWindowTitle(title); }
+    void setControlText(int id, const QString& text);
+    QString controlText(int id) const;
+    // The text cut to fit a buffer of `bufferSize` characters including the
+    // terminator.
+    QString controlText(int id, int bufferSize) const;
+    void showControl(int id, bool show);
+    bool isControlShown(int id) const;
+    void enableControl(int id, bool enable);
+    bool isControlEnabled(int id) const;
+    void focusControl(int id);
+    void repaintControl(int id);
+
+    // ---- check boxes and radio buttons ----
+    void setChecked(int id, bool checked);
+    bool isChecked(int id) const;
+
+    // ---- list boxes (programmatic changes send no notification) ----
+    void listClear(int id);
+    int listInsert(int id, int index, const QString& text); // index -1 appends; returns the index
+    void listSetItemData(int id, int index, int data);
+    int listItemData(int id, int index) const; // -1 for an index outside the list
+    int listCount(int id) const;
+    int listSelectedIndex(int id) const;       // -1 when nothing is selected
+    void listSetSelectedIndex(int id, int index);
+    bool listSelectPrefix(int id, const QString& prefix);
+    void listScrollToTop(int id, int index);
+
+    // ---- the dialog itself ----
+    // Delivered to onPrivateMessage after the current event and any focus
+    // change it causes have finished.
+    void postPrivateMessage(int value);
+    // The window's context menu stands in for the system menu: entries
+    // appended here reach onSysCommand. A shortcut (for example F1) may
+    // trigger an entry too.
+    void appendSystemMenuSeparator();
+    void appendSystemMenuItem(int command, const QString& text, const QKeySequence& shortcut = {});
+    struct SystemMenuEntry {
+        int command = 0; // 0: separator
+        QString text;
+    };
+    const std::vector<SystemMenuEntry>& systemMenuEntries() const { return m_systemMenu; }
+    void runSystemCommand(int command) { onSysCommand(command); }
+
+    // Failure messages: the text, a warning icon and one OK button, titled
+    // with the program file's name without its extension. Tests replace the
+    // box with a handler that records the text.
+    using MessageHandler = std::function<void(QWidget* parent, const QString& text)>;
+    static void messageBox(QWidget* parent, const QString& text);
+    static MessageHandler setMessageHandler(MessageHandler handler);
+
+    // Called by owner-drawn panels of this dialog.
+    void paintPanel(int id, QPainter& painter) { onPaintPanel(id, painter); }
+
+protected:
+    // Initialisation hook: true puts the focus on the first control in tab
+    // order; false means the hook placed the focus itself.
+    virtual bool onInitDialog() { return true; }
+    virtual void onOK() { endDialog(IDOK); }
+    virtual void onCancel() { endDialog(IDCANCEL); }
+    virtual void onClicked(int id) {}
+    virtual void onEditChanged(int id) {}
+    virtual void onEditKillFocus(int id) {}
+    virtual void onListSelChange(int id) {}
+    virtual void onPaintPanel(int id, QPainter& painter) {}
+    virtual void onPrivateMessage(int value) {}
+    virtual void onSysCommand(int command) {}
+
+    // Puts a control of the program's own class in the place of a template
+    // control: same number, rectangle, state and tab position.
+    void takeOver(int id, QWidget* replacement);
+
+    void accept() override;
+    void reject() override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* createControl(const ControlTemplate& control);
+    void connectControl(int id, QWidget* widget);
+    void applyTabOrder();
+    QListWidget* list(int id) const;
+
+    DialogTemplate m_template;
+    bool m_haveTemplate = false;
+    DialogUnits m_units;
+    std::map<int, QWidget*> m_controls;
+    std::vector<QWidget*> m_order; // template order, also the tab order
+    std::vector<SystemMenuEntry> m_systemMenu;
+    bool m_initialised = false;
+    bool m_ended = false;
+    int m_endResult = 0;
+};
+
+// List helpers shared by the dialog and the type-ahead list: the first item
+// from the top whose text begins with `prefix`, ignoring case, becomes the
+// selection (which is left alone when none does); and an item made the
+// first visible one.
+bool selectFirstWithPrefix(QListWidget* list, const QString& prefix);
+void scrollItemToTop(QListWidget* list, int index);
+
+} // namespace quorvel

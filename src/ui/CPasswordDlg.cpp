@@ -1,0 +1,56 @@
+#include "ui/CPasswordDlg.h"
+
+#include "app/StringTable.h"
+#include "data/CodePage.h"
+
+namespace quorvel {
+
+CPasswordDlg::CPasswordDlg(QWidget* parent) : CDialog(templateId, parent) {}
+
+bool CPasswordDlg::onInitDialog()
+{
+    setControlText(textId, QString::fromUtf8(loadString(102)));
+    return true;
+}
+
+void CPasswordDlg::refuse()
+{
+    const QString sorry = QString::fromUtf8(loadString(103));
+    setControlText(textId, sorry);
+    setTitle(sorry);
+    if (failedOnce)
+        endDialog(IDCANCEL);
+    failedOnce = 1;
+}
+
+// OK and Enter never accept: a correct text has been accepted already.
+void CPasswordDlg::onOK() { refuse(); }
+
+bool CPasswordDlg::matches(const QString& typed) const
+{
+    // The data holds the password in its 8-bit code page; a typed character
+    // that the code page cannot hold can never match.
+    std::string bytes;
+    if (!encodeText(typed.toStdString(), codePage, bytes))
+        return false;
+    return bytes == expectedPassword;
+}
+
+void CPasswordDlg::onEditChanged(int id)
+{
+    // Once the prompt has ended, late edits (a paste still in flight) change nothing.
+    if (id != editId || hasEnded())
+        return;
+    if (failedOnce)
+        refuse();
+    const QString typed = controlText(editId);
+    if (matches(typed)) {
+        passwordAccepted = 1;
+        endDialog(IDOK);
+        return;
+    }
+    if (typed.toUcs4().size() > maxPasswordLength)
+        refuse();
+}
+
+} // namespace quorvel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/CDialog.h"
+
+#include <string>
+
+namespace quorvel {
+
+// Asks for the password that protects the congregation data. The typed text
+// is accepted the moment it equals the password, without OK. One wrong
+// attempt is allowed: after a refusal the next change of the text ends the
+// prompt.
+class CPasswordDlg : public CDialog {
+    Q_OBJECT
+public:
+    static constexpr int templateId = 120;
+    static constexpr int maxPasswordLength = 13;
+    static constexpr int editId = 244;
+    static constexpr int textId = 245;
+
+    explicit CPasswordDlg(QWidget* parent = nullptr);
+
+    // The stored password as bytes of the data's code page, and that code
+    // page, so that the typed text can be compared in the same form.
+    std::string expectedPassword;
+    const char* codePage = "CP1252";
+
+    int passwordAccepted = 0;
+    int failedOnce = 0;
+
+protected:
+    bool onInitDialog() override;
+    void onOK() override;
+    void onEditChanged(int id) override;
+
+private:
+    void refuse();
+    bool matches(const QString& typed) const;
+};
+
+} // namespace quorvel

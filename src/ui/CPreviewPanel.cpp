@@ -1,0 +1,30 @@
+#include "ui/CPreviewPanel.h"
+
+#include "print/qt/QtDrawingSurface.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace quorvel {
+
+CPreviewPanel::CPreviewPanel(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CPreviewPanel::paintEvent(QPaintEvent* event)
+{
+    if (event->region().isEmpty())
+        return;
+    if (!rectCached) {
+        clientRect = {0, 0, width(), height()};
+        rectCached = 1;
+    }
+    if (!m_painter)
+        return;
+    QPainter painter(this);
+    QtDrawingSurface surface(painter);
+    m_painter(surface, clientRect);
+}
+
+} // namespace quorvel

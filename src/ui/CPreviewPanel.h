@@ -1,0 +1,48 @@
+#pragma once
+
+#include "print/DrawingSurface.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace quorvel {
+
+// A disabled, owner-drawn panel of the card window that draws through the
+// DrawingSurface interface, like the printed card. The client rectangle is
+// taken at the first paint and kept; the window clears rectCached when it
+// opens.
+class CPreviewPanel : public QWidget {
+    Q_OBJECT
+public:
+    using Painter = std::function<void(DrawingSurface& surface, const Rect& box)>;
+
+    explicit CPreviewPanel(QWidget* parent = nullptr);
+
+    void setPainter(Painter painter) { m_painter = std::move(painter); }
+
+    int rectCached = 0;
+    Rect clientRect;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Painter m_painter;
+};
+
+// The card header preview (panel 1006).
+class CHeaderPreview : public CPreviewPanel {
+    Q_OBJECT
+public:
+    using CPreviewPanel::CPreviewPanel;
+};
+
+// The card body preview (panel 129).
+class CBodyPreview : public CPreviewPanel {
+    Q_OBJECT
+public:
+    using CPreviewPanel::CPreviewPanel;
+};
+
+} // namespace quorvel

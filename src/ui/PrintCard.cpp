@@ -1,0 +1,57 @@
+// The print command of the card window: one card, one page, on the current
+// printer.
+#include "ui/CPublisherCardDlg.h"
+
+#include "data/NameFormat.h"
+#include "print/PrintJob.h"
+#include "print/qt/QtDrawingSurface.h"
+
+#include <QMarginsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <memory>
+
+namespace quorvel {
+
+void CPublisherCardDlg::PrintCard()
+{
+    if (trimmed(composeName(table, selectedRecord, lastNameFirst != 0, language)).empty())
+        return;
+
+    std::unique_ptr<QPrinter> printer;
+    if (!m_config.printToPdf.isEmpty()) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_config.printToPdf);
+    } else {
+        const QPrinterInfo info =
+            printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
+        if (info.isNull()) {
+            messageBox(this, QStringLiteral("No Printer"));
+            return;
+        }
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    // The card's own margins place it on the sheet; the printer adds none.
+    printer->setFullPage(true);
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer->setDocName(QStringLiteral("Card Header"));
+
+    QPainter painter;
+    if (!painter.begin(printer.get())) {
+        messageBox(this, QStringLiteral("no hdc"));
+        focusControl(IdList);
+        return;
+    }
+    {
+        QtDrawingSurface surface(painter);
+        surface.setPagedDevice(printer.get());
+        printCard(surface, cardSnapshot());
+    }
+    painter.end();
+    focusControl(IdList);
+}
+
+} // namespace quorvel

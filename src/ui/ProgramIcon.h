@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+
+namespace quorvel {
+
+// The program's icon (resource 128): a small index card, in a large and a
+// small size.
+QIcon programIcon();
+
+} // namespace quorvel
