@@ -107,8 +107,11 @@ Point captionWithRule(DrawingSurface& surface, const CardGeometry& g, Point star
     surface.textOut(0, 0, loadString(captionId));
     const Point end = surface.currentPosition();
     const int ruleY = end.y + g.ry / 12;
-    surface.moveTo(end.x + g.rx / 20, ruleY);
-    surface.lineTo(endX, ruleY);
+    const int startX = end.x + g.rx / 20;
+    surface.moveTo(startX, ruleY);
+    // A caption that reaches past the rule's end gets no rule, never one
+    // drawn backwards across its own text.
+    surface.lineTo(std::max(startX, endX), ruleY);
     return end;
 }
 

@@ -1,0 +1,302 @@
+#include "CardFixture.h"
+
+#include "print/CardBodyRenderer.h"
+#include "print/InchConversion.h"
+#include "print/RecordingSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace quorvel {
+namespace {
+
+using test::CardFixture;
+using Text = RecordingSurface::TextOp;
+
+// Version 0 defaults at 600: bodyTop 1.32 → 792, bodyHeight 1.99 → 1194,
+// row height 99; on the complete card the body starts ry / 50 lower.
+constexpr int Lm = 120;
+constexpr int y0Data = 792;
+constexpr int y0Full = 792 + 12;
+constexpr int h = 99;
+
+// Rows that got figures: the set of row numbers whose y holds a figure
+// (right-aligned text in the figure font).
+std::set<int> figureRows(const RecordingSurface& s, int y0)
+{
+    std::set<int> rows;
+    for (const Text& t : s.texts())
+        if (t.font.height == 83 && t.align.horizontal == HAlign::Right && (t.given.y - y0) % h == 0) {
+            const int row = (t.given.y - y0) / h;
+            if (row < 12)
+                rows.insert(row);
+        }
+    return rows;
+}
+
+// Puts 1 placement in every month of both year slots.
+void fillEveryMonth(CardFixture& f)
+{
+    for (int m = 0; m < 12; ++m)
+        for (int slot = 0; slot < 2; ++slot)
+            f.r.setWord(Placements, m, slot, 1);
+    f.put();
+}
+
+TEST(CardBody, WhichRowsGetData)
+{
+    struct Case {
+        int todayYear, todayMonth;
+        bool previous, full;
+        std::vector<int> boxesOff;
+        std::set<int> rows;
+    };
+    const Case cases[] = {
+        // Report month November: September to November, each only with its box on.
+        {2024, 12, false, false, {}, {0, 1, 2}},
+        {2024, 12, false, false, {1, 5}, {0, 2}},
+        // Previous year, report month March: only April to August; the boxes still count.
+        {2025, 4, true, false, {}, {7, 8, 9, 10, 11}},
+        {2025, 4, true, false, {0, 8}, {7, 9, 10, 11}},
+        // Complete card: the boxes do not count; all twelve for the previous year.
+        {2024, 12, false, true, {0, 1}, {0, 1, 2}},
+        {2025, 4, true, true, {3}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        // Report month August: the whole current year.
+        {2024, 9, false, false, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.todayYear << "-" << c.todayMonth << (c.previous ? " previous" : "")
+                                          << (c.full ? " full" : ""));
+        CardFixture f(c.todayYear, c.todayMonth);
+        fillEveryMonth(f);
+        f.card.previousServiceYear = c.previous;
+        f.card.fullCard = c.full;
+        for (int i : c.boxesOff)
+            f.card.monthOn[static_cast<std::size_t>(i)] = false;
+        RecordingSurface s;
+        renderCardBody(s, f.card);
+        EXPECT_EQ(figureRows(s, c.full ? y0Full : y0Data), c.rows);
+    }
+}
+
+TEST(CardBody, CellsAtTheirColumnsAndSlots)
+{
+    // Report month November 2024: this service year runs September 2024
+    // (slot 0) to August 2025 (slot 1).
+    CardFixture f(2024, 12);
+    f.r.setWord(Placements, 9, 0, 12);      // October 2024
+    f.r.setWord(Placements, 9, 1, 99);      // October 2023 or 2025: not this row
+    f.r.setHours(10, 0, 7, 2);              // November
+    f.r.setStudies(10, 0, 3);
+    f.r.setWord(ReturnVisits, 8, 0, 4);     // September
+    f.put();
+
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "complete card" : "data only");
+        f.card.fullCard = full;
+        f.card.totalsOn = false;
+        RecordingSurface s;
+        renderCardBody(s, f.card);
+        const int y0 = full ? y0Full : y0Data;
+        // Data only: columnX from the layout (1.25, 1.87, 2.35, 2.85, 3.50);
+        // complete card: the right edge of the column less 0.1 inch.
+        const auto x = [&](int kind) {
+            const int data[] = {750, 1122, 1410, 1710, 2100};
+            const int fixed[] = {852, 1194, 1512, 1896, 2220};
+            return Lm + (full ? fixed[kind] - 60 : data[kind]);
+        };
+        struct Expect {
+            const char* text;
+            Point at;
+        };
+        const Expect cells[] = {
+            {"12", {x(Placements), y0 + h}},
+            {"7½", {x(Hours), y0 + 2 * h}},
+            {"3", {x(BibleStudies), y0 + 2 * h}},
+            {"4", {x(ReturnVisits), y0}},
+        };
+        for (const Expect& e : cells) {
+            const Text* t = s.findText(e.text);
+            ASSERT_NE(t, nullptr) << e.text;
+            EXPECT_EQ(t->given, e.at) << e.text;
+            EXPECT_EQ(t->align, (TextAlign{HAlign::Right, VAlign::Top, false}));
+            EXPECT_EQ(t->font, (FontSpec{"Arial", 83, 400, 0, font_family::swiss}));
+        }
+        EXPECT_FALSE(s.hasText("99"));
+        EXPECT_FALSE(s.hasText("0")); // month rows never show a zero of their own
+        EXPECT_TRUE(s.objectProblems().empty());
+    }
+}
+
+TEST(CardBody, RemarksAndAuxiliaryPioneerMonths)
+{
+    CardFixture f(2024, 12);
+    const char text[] = "Malade";
+    std::memcpy(f.remarks.entries[1].data(), text, sizeof text);
+    f.remarks.remarkCount = 2;
+    f.r.setPioneer(8, 0, 1); // September: auxiliary, no figures, no remark
+    f.r.setPioneer(9, 0, 1); // October: auxiliary with a remark
+    f.r.setRemark(9, 0, 1);
+    f.put();
+    for (bool full : {false, true}) {
+        f.card.fullCard = full;
+        RecordingSurface s;
+        renderCardBody(s, f.card);
+        const int y0 = full ? y0Full : y0Data;
+        const int x = full ? Lm + 2220 + 40 : Lm + inchesToUnits(f.card.layout.value(columnX(6)), 600);
+        const Text* september = s.findText("PioAux ");
+        const Text* october = s.findText("PioAux Malade");
+        ASSERT_TRUE(september && october);
+        EXPECT_EQ(september->given, (Point{x, y0}));
+        EXPECT_EQ(october->given, (Point{x, y0 + h}));
+        EXPECT_EQ(october->align.horizontal, HAlign::Left);
+        EXPECT_EQ(figureRows(s, y0), std::set<int>{}); // no figures in those months
+    }
+}
+
+TEST(CardBody, TotalsRow)
+{
+    CardFixture f(2024, 12);
+    f.r.setHours(8, 0, 10, 3);
+    f.r.setHours(9, 0, 5, 3);
+    f.r.setHours(10, 0, 3, 2);
+    f.r.setWord(Placements, 9, 0, 5);
+    f.card.monthOn[1] = false; // boxes do not limit the totals
+    f.put();
+    RecordingSurface s;
+    renderCardBody(s, f.card);
+    std::map<int, std::string> totals; // x → text on the totals line
+    for (const Text& t : s.texts())
+        if (t.given.y == y0Data + 12 * h)
+            totals[t.given.x] = t.text;
+    const std::map<int, std::string> want = {
+        {Lm + 750, "5"}, {Lm + 1122, "0"}, {Lm + 1410, "20"}, {Lm + 1710, "0"}, {Lm + 2100, "0"}};
+    EXPECT_EQ(totals, want);
+
+    f.card.totalsOn = false;
+    f.card.fullCard = true;
+    RecordingSurface off;
+    renderCardBody(off, f.card);
+    EXPECT_FALSE(off.hasText("20"));
+    EXPECT_TRUE(off.hasText("TOTAL"));
+
+    // The previous service year's totals: September 2023 .. August 2024.
+    f.card.totalsOn = true;
+    f.card.previousServiceYear = true;
+    f.r.setWord(Placements, 7, 0, 30); // August 2024
+    f.r.setWord(Placements, 8, 1, 7);  // September 2023
+    f.put();
+    RecordingSurface previous;
+    renderCardBody(previous, f.card);
+    const Text* total = nullptr;
+    for (const Text& t : previous.texts())
+        if (t.given == Point{Lm + 852 - 60, y0Full + 12 * h})
+            total = &t;
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text, "37");
+}
+
+TEST(CardGrid, CaptionsMonthNamesAndFormCode)
+{
+    CardFixture f(2024, 12); // only three months elapsed
+    f.card.fullCard = true;
+    RecordingSurface s;
+    renderCardBody(s, f.card);
+    const int y1 = y0Full + 50 - 2 * h;
+    const int y2 = y0Full + 15 + 100 - 2 * h;
+
+    ASSERT_TRUE(s.hasText("ANNÉE DE") && s.hasText("SERVICE :") && s.hasText("2025"));
+    EXPECT_EQ(s.findText("ANNÉE DE")->given, (Point{Lm, y1}));
+    EXPECT_EQ(s.findText("SERVICE :")->given, (Point{Lm, y2}));
+    EXPECT_EQ(s.findText("2025")->given, (Point{Lm + 420 / 2 + 60, y2}));
+    EXPECT_EQ(s.findText("2025")->align.horizontal, HAlign::Left);
+    EXPECT_EQ(s.findText("ANNÉE DE")->font, (FontSpec{"Times New Roman", 54, 400, 0, 0x12}));
+
+    // Column captions: split at the first blank, centred on the column.
+    struct Expect {
+        const char* text;
+        Point at;
+    };
+    const Expect captions[] = {
+        {"PUBLICATIONS", {Lm + 420 + 216, y1}}, {"LAISSÉES", {Lm + 420 + 216, y2}},
+        {"VIDÉOS", {Lm + 852 + 171, y1}},       {"MONTRÉES", {Lm + 852 + 171, y2}},
+        {"HEURES", {Lm + 1194 + 159, y0Full + 75 - 2 * h}},
+        {"OBSERVATIONS", {Lm + 2220 + 540, y0Full + 75 - 2 * h}},
+    };
+    for (const Expect& e : captions) {
+        const Text* t = s.findText(e.text);
+        ASSERT_NE(t, nullptr) << e.text;
+        EXPECT_EQ(t->given, e.at) << e.text;
+        EXPECT_EQ(t->align.horizontal, HAlign::Center) << e.text;
+    }
+
+    // All twelve month names, though only three months have figures.
+    const char* months[] = {"SEPTEMBRE", "OCTOBRE", "NOVEMBRE", "DÉCEMBRE", "JANVIER", "FÉVRIER",
+                            "MARS",      "AVRIL",   "MAI",      "JUIN",     "JUILLET", "AOÛT"};
+    for (int i = 0; i < 12; ++i) {
+        const Text* t = s.findText(months[i]);
+        ASSERT_NE(t, nullptr) << months[i];
+        EXPECT_EQ(t->given, (Point{Lm, y0Full + i * h + h / 7})) << months[i];
+    }
+    ASSERT_TRUE(s.hasText("TOTAL") && s.hasText("S-21-F   10/15"));
+    EXPECT_EQ(s.findText("TOTAL")->given, (Point{Lm, y0Full + 12 * h + h / 7}));
+    EXPECT_EQ(s.findText("S-21-F   10/15")->given, (Point{Lm, y0Full + 13 * h + h / 7}));
+    EXPECT_EQ(s.findText("S-21-F   10/15")->font.height, 58);
+
+    // The previous service year shows its own number.
+    f.card.previousServiceYear = true;
+    RecordingSurface previous;
+    renderCardBody(previous, f.card);
+    EXPECT_TRUE(previous.hasText("2024"));
+}
+
+TEST(CardGrid, Lines)
+{
+    CardFixture f(2024, 12);
+    f.card.fullCard = true;
+    RecordingSurface s;
+    renderCardBody(s, f.card);
+    const int right = Lm + 3300;
+    const int yTop = y0Full + 33 - 2 * h;
+    const int e = 7;
+    const int yBottom = y0Full + 13 * h - e;
+
+    const auto thick = s.linesWithPen(8);
+    ASSERT_EQ(thick.size(), 2u);
+    EXPECT_EQ(thick[0].from, (Point{Lm, yTop}));
+    EXPECT_EQ(thick[0].to, (Point{right, yTop}));
+    EXPECT_EQ(thick[1].from, (Point{right, yBottom})); // the bottom again, back to the left
+    EXPECT_EQ(thick[1].to, (Point{Lm, yBottom}));
+
+    std::vector<int> horizontal, vertical;
+    for (const auto& l : s.linesWithPen(2)) {
+        if (l.from.y == l.to.y) {
+            EXPECT_EQ(l.from.x, Lm);
+            EXPECT_EQ(l.to.x, right);
+            horizontal.push_back(l.from.y);
+        } else {
+            EXPECT_EQ(l.from.x, l.to.x);
+            EXPECT_EQ(l.from.y, yTop);
+            EXPECT_EQ(l.to.y, yBottom);
+            vertical.push_back(l.from.x - Lm);
+        }
+    }
+    std::vector<int> wantHorizontal;
+    for (int r = 0; r <= 13; ++r)
+        wantHorizontal.push_back(y0Full + r * h - e);
+    EXPECT_EQ(horizontal, wantHorizontal);
+    EXPECT_EQ(vertical, (std::vector<int>{420, 852, 1194, 1512, 1896, 2220}));
+    EXPECT_TRUE(s.objectProblems().empty()) << s.objectProblems().front();
+
+    // No grid on pre-printed stock.
+    f.card.fullCard = false;
+    RecordingSurface data;
+    renderCardBody(data, f.card);
+    EXPECT_TRUE(data.lines().empty());
+    EXPECT_TRUE(data.objectProblems().empty());
+}
+
+} // namespace
+} // namespace quorvel
