@@ -225,11 +225,7 @@ void QtDrawingSurface::rectangle(int left, int top, int right, int bottom)
     m_painter.drawRect(area.adjusted(0, 0, -1, -1));
 }
 
-bool QtDrawingSurface::startDocument(std::string_view)
-{
-    m_pages = 0;
-    return true;
-}
+bool QtDrawingSurface::startDocument(std::string_view) { return true; }
 
 bool QtDrawingSurface::startPage()
 {

@@ -31,7 +31,8 @@ public:
     ~QtDrawingSurface() override;
 
     // A paged device (printer, PDF writer) gets a new page for every page
-    // after the first one.
+    // after the first one this surface started, across documents, so that
+    // several cards can follow each other in one file.
     void setPagedDevice(QPagedPaintDevice* device) { m_paged = device; }
 
     int unitsPerInchX() const override { return m_rx; }

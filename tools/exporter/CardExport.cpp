@@ -1,0 +1,238 @@
+#include "CardExport.h"
+
+#include "app/AppSettings.h"
+#include "app/LanguageProfile.h"
+#include "data/CodePage.h"
+#include "data/ExtendedFile.h"
+#include "data/NameFormat.h"
+#include "data/PublisherFile.h"
+#include "data/RemarksFile.h"
+#include "layout/CardLayout.h"
+#include "print/CardText.h"
+#include "print/PrintJob.h"
+#include "print/qt/QtDrawingSurface.h"
+
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QString>
+
+#include <ctime>
+#include <fstream>
+#include <vector>
+
+namespace quorvel::exporter {
+namespace {
+
+// The publishers the window lists: every record that is not hidden.
+std::vector<int> listedPublishers(const PublisherTable& table)
+{
+    std::vector<int> out;
+    for (int i = 1; i < table.recordCount; ++i)
+        if (!table.record(i).isHidden())
+            out.push_back(i);
+    return out;
+}
+
+bool readPasswordFile(const std::string& path, std::string& password)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::getline(in, password);
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    return true;
+}
+
+std::array<int, 3> todayLocal()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+QString pngPageName(const std::string& output, int page)
+{
+    const QString name = QString::fromStdString(output);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return name.left(dot) + QStringLiteral("-%1").arg(page) + name.mid(dot);
+}
+
+} // namespace
+
+ExportResult exportCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
+                         const std::filesystem::path& profilePath, PasswordPrompt askPassword)
+{
+    ExportResult result;
+    const LanguageProfile language = LanguageProfile::current();
+
+    PublisherTable table;
+    GroupFile groups;
+    loadPublisherData(table, groups, dataDirectory);
+
+    // Data with a password shows nothing until the password is given.
+    const std::string_view stored = table.header().dataPassword();
+    if (stored != " ") {
+        std::string typed;
+        bool have = false;
+        if (!options.passwordFile.empty()) {
+            if (!readPasswordFile(options.passwordFile, typed))
+                return {ExitPassword, "cannot read the password file \"" + options.passwordFile + "\"", 0};
+            have = true;
+        } else if (askPassword) {
+            have = askPassword(typed);
+        }
+        if (!have)
+            return {ExitPassword,
+                    "the data is protected by a password: give it with --password-file FILE or type it at a terminal",
+                    0};
+        std::string encoded;
+        if (!encodeText(typed, language.codePage(), encoded) || encoded != stored)
+            return {ExitPassword, "wrong data password", 0};
+    }
+
+    ExtendedData extended;
+    extended.directory = dataDirectory;
+    loadExtendedCount(extended);
+    RemarkTable remarks;
+    loadRemarks(remarks, table, dataDirectory);
+
+    const AppSettings settings = readSettings(profilePath, language);
+
+    // Which publishers.
+    const std::vector<int> listed = listedPublishers(table);
+    std::vector<int> chosen;
+    switch (options.selection) {
+    case ExportOptions::Selection::All:
+        chosen = listed;
+        break;
+    case ExportOptions::Selection::First:
+        if (!listed.empty())
+            chosen.push_back(listed.front());
+        break;
+    case ExportOptions::Selection::Index:
+        if (options.publisherIndex >= 1 && options.publisherIndex < table.recordCount)
+            chosen.push_back(options.publisherIndex);
+        break;
+    case ExportOptions::Selection::Name: {
+        const QString prefix = QString::fromStdString(options.namePrefix);
+        for (int index : listed) {
+            const QString name = QString::fromStdString(composeName(table, index, true, language));
+            if (name.startsWith(prefix, Qt::CaseInsensitive)) {
+                chosen.push_back(index);
+                break;
+            }
+        }
+        break;
+    }
+    }
+    if (chosen.empty()) {
+        std::string what = "no publisher found";
+        if (options.selection == ExportOptions::Selection::Index)
+            what = "no publisher with record index " + std::to_string(options.publisherIndex);
+        else if (options.selection == ExportOptions::Selection::Name)
+            what = "no listed publisher whose name begins with \"" + options.namePrefix + "\"";
+        return {ExitNoPublisher, what, 0};
+    }
+
+    // The card as the window would set it up.
+    CardData base;
+    base.table = &table;
+    base.remarks = &remarks;
+    base.language = language;
+    base.dateFormat = settings.dateFormat;
+    base.lastNameFirst = options.lastNameFirst || settings.lastNameFirst != 0;
+    base.topMargin = options.topMargin.value_or(settings.topMargin);
+    base.leftMargin = options.leftMargin.value_or(settings.leftMargin);
+    // The complete card is always drawn on the layout of card version 0.
+    base.cardVersion = options.fullCard ? 0 : settings.cardVersion;
+    loadLayout(base.layout, base.cardVersion, dataDirectory);
+    const std::array<int, 3> today = options.today.value_or(todayLocal());
+    base.dates = CardDates::fromToday(today[0], today[1]);
+    base.fullCard = options.fullCard;
+    // Other card versions have no header box and no previous year, as in the window.
+    base.printHeader = !options.noHeader && base.cardVersion == 0;
+    base.previousServiceYear = options.previousYear && base.cardVersion == 0;
+    base.printSexMark = options.sexMark && base.printHeader;
+    base.monthOn = options.fullCard ? std::array<bool, 12>{true, true, true, true, true, true, true, true, true, true,
+                                                           true, true}
+                                    : options.monthOn;
+    base.totalsOn = options.totals;
+
+    std::vector<CardData> cards;
+    for (int index : chosen) {
+        CardData card = base;
+        card.selectedRecord = index;
+        settleCardTexts(card, table, extended, options.fullName);
+        cards.push_back(std::move(card));
+    }
+
+    const int dpi = options.resolution;
+    const QPageSize pageSize(options.letter ? QPageSize::Letter : QPageSize::A4);
+
+    if (!options.png()) {
+        QSaveFile file(QString::fromStdString(options.output));
+        if (!file.open(QIODevice::WriteOnly))
+            return {ExitUnwritable, "cannot write \"" + options.output + "\": " + file.errorString().toStdString(), 0};
+        {
+            QPdfWriter writer(&file);
+            writer.setPageSize(pageSize);
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setResolution(dpi);
+            writer.setCreator(QStringLiteral("quorvel-print"));
+            writer.setTitle(QStringLiteral("Card Header"));
+            QPainter painter(&writer);
+            QtDrawingSurface surface(painter, dpi, dpi);
+            surface.setPagedDevice(&writer); // each card after the first starts a new page
+            for (const CardData& card : cards)
+                if (printCard(surface, card))
+                    ++result.pages;
+            painter.end();
+        }
+        if (result.pages == 0) {
+            file.cancelWriting();
+            return {ExitNoPublisher, "the chosen publisher has no name: nothing to print", 0};
+        }
+        if (!file.commit())
+            return {ExitUnwritable, "cannot write \"" + options.output + "\": " + file.errorString().toStdString(), 0};
+        return result;
+    }
+
+    const QSize pixels = pageSize.sizePixels(dpi);
+    int number = 0;
+    for (const CardData& card : cards) {
+        QImage image(pixels, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const int dotsPerMeter = qRound(dpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        bool printed = false;
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            QtDrawingSurface surface(painter, dpi, dpi);
+            printed = printCard(surface, card);
+        }
+        if (!printed)
+            continue; // a publisher without a name prints nothing
+        ++number;
+        const QString name =
+            options.selection == ExportOptions::Selection::All ? pngPageName(options.output, number)
+                                                               : QString::fromStdString(options.output);
+        QSaveFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+            return {ExitUnwritable, "cannot write \"" + name.toStdString() + "\": " + file.errorString().toStdString(),
+                    result.pages};
+        ++result.pages;
+    }
+    if (result.pages == 0)
+        return {ExitNoPublisher, "the chosen publisher has no name: nothing to print", 0};
+    return result;
+}
+
+} // namespace quorvel::exporter

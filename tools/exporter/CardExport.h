@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ExportOptions.h"
+
+#include <filesystem>
+#include <string>
+
+namespace quorvel::exporter {
+
+struct ExportResult {
+    int exitCode = ExitOk;
+    std::string message; // for stderr when the code is not ExitOk
+    int pages = 0;
+};
+
+// Reads the congregation data of `dataDirectory`, the profile at
+// `profilePath` and the layout file, and writes the cards. `askPassword`
+// is called when the data has a password and no password file was given;
+// it returns false when no password can be asked for.
+using PasswordPrompt = bool (*)(std::string& typed);
+ExportResult exportCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
+                         const std::filesystem::path& profilePath, PasswordPrompt askPassword);
+
+} // namespace quorvel::exporter

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::exporter {
+
+// Exit codes of quorvel-print.
+enum ExitCode : int {
+    ExitOk = 0,
+    ExitRuntimeFailure = 1, // anything unexpected
+    ExitUsage = 2,
+    ExitNoPublisher = 3,
+    ExitUnwritable = 4,
+    ExitPassword = 5,
+};
+
+struct ExportOptions {
+    std::string output;
+    enum class Selection { First, All, Index, Name } selection = Selection::First;
+    int publisherIndex = 0;
+    std::string namePrefix;
+    bool fullCard = false;
+    bool previousYear = false;
+    bool noHeader = false;
+    bool sexMark = false;
+    std::array<bool, 12> monthOn{}; // by row, 0 = September
+    bool totals = true;
+    bool lastNameFirst = false;
+    bool fullName = false;
+    std::optional<std::array<int, 3>> today; // year, month, day
+    int resolution = 600;
+    bool letter = false;
+    std::optional<std::string> topMargin;
+    std::optional<std::string> leftMargin;
+    std::string passwordFile;
+    bool help = false;
+
+    bool png() const;
+};
+
+// Parses the command line (without the program name). On a usage error
+// returns no value and sets `error` to a message for the user.
+std::optional<ExportOptions> parseOptions(const std::vector<std::string>& args, std::string& error);
+
+std::string usageText();
+
+} // namespace quorvel::exporter
