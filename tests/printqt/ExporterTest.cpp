@@ -1,0 +1,205 @@
+#include "TempDir.h"
+
+#include "CongregationWriter.h"
+#include "data/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// quorvel-print is built into the same folder as this test program.
+fs::path exporterPath() { return fs::read_symlink("/proc/self/exe").parent_path() / "quorvel-print"; }
+
+datawriter::PublisherSpec publisher(const char* first, const char* last, std::uint16_t id)
+{
+    datawriter::PublisherSpec p;
+    p.firstName = first;
+    p.lastName = last;
+    p.address = "3 place du Marché";
+    p.baptismDate = "05201995";
+    p.birthDate = "11031960";
+    p.publisherId = id;
+    p.personFlags = 0x20;
+    p.setFigure(0, 9, 0, 14); // October 2024
+    p.setHours(9, 0, 11, 2);
+    return p;
+}
+
+class Exporter : public test::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        ASSERT_TRUE(fs::exists(exporterPath())) << "build the quorvel-print target first";
+    }
+
+    void writeCongregation(std::optional<std::string> password = std::nullopt)
+    {
+        datawriter::Congregation c;
+        c.password = std::move(password);
+        c.publishers.push_back(publisher("Jean", "Dupont", 1));
+        c.publishers.push_back(publisher("Paul", "Hidden", 2));
+        c.publishers.back().hidden = true;
+        auto eloise = publisher("Éloïse", "Émard", 3);
+        std::string first, last;
+        ASSERT_TRUE(encodeText("Éloïse", "CP1252", first));
+        ASSERT_TRUE(encodeText("Émard", "CP1252", last));
+        eloise.firstName = first;
+        eloise.lastName = last;
+        c.publishers.push_back(eloise);
+        c.publishers.push_back(publisher("Anne", "Martin", 4));
+        c.writeTo(dir);
+    }
+
+    // Runs the exporter in the data directory; returns its exit code.
+    int run(const std::string& arguments, std::string* output = nullptr)
+    {
+        int status = -1;
+        const std::string out = test::captureOutput("cd '" + dir.string() + "' && '" + exporterPath().string() +
+                                                        "' " + arguments + " </dev/null 2>&1",
+                                                    &status);
+        if (output)
+            *output = out;
+        return status;
+    }
+
+    std::string pdfText(const fs::path& pdf)
+    {
+        return test::captureOutput("pdftotext -layout '" + pdf.string() + "' -");
+    }
+};
+
+TEST_F(Exporter, AllListedPublishersOnePageEach)
+{
+    writeCongregation();
+    std::string out;
+    ASSERT_EQ(run("--output all.pdf --all --full-card --today 2024-12-05", &out), 0) << out;
+    const fs::path pdf = dir / "all.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    // Every page object of the file; the hidden publisher is not listed.
+    const std::string bytes = readAll(pdf);
+    int pages = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        if (bytes.compare(at, 12, "/Type /Pages") != 0)
+            ++pages;
+    EXPECT_EQ(pages, 3);
+    // Nothing but the output is written.
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"all.pdf", "bkstudy.dat", "remark9.dat", "tdat9.bin"}));
+
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    const std::string text = pdfText(pdf);
+    for (const char* expected : {"Jean Dupont", "Éloïse Émard", "Anne Martin", "ACTIVITÉ DU PROCLAMATEUR",
+                                 "OCTOBRE", "S-21-F", "11½", "2025"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("Hidden"), std::string::npos);
+}
+
+TEST_F(Exporter, ChoosingOnePublisher)
+{
+    writeCongregation();
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    struct Case {
+        const char* arguments;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"", "Jean Dupont"},                       // the first listed publisher
+        {"--publisher 4", "Anne Martin"},
+        {"--name 'émA'", "Éloïse Émard"},          // case ignored, accents too
+        {"--name mart --last-name-first", "Martin, Anne"},
+        {"--publisher 2", "Paul Hidden"},          // an index may name a hidden record
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string out;
+        ASSERT_EQ(run(std::string("--output one.pdf --today 2024-12-05 ") + c.arguments, &out), 0) << out;
+        const std::string text = pdfText(dir / "one.pdf");
+        EXPECT_NE(text.find(c.name), std::string::npos) << text;
+    }
+}
+
+TEST_F(Exporter, ExitCodesAndNoOutputOnFailure)
+{
+    writeCongregation();
+    struct Case {
+        const char* arguments;
+        int code;
+    };
+    const Case cases[] = {
+        {"--output x.pdf --publisher", 2},
+        {"--output x.txt", 2},
+        {"--all", 2},
+        {"--output x.pdf --months 13", 2},
+        {"--output x.pdf --left-margin 12.5", 2},
+        {"--output x.pdf --today 2024-02-30", 2},
+        {"--output x.pdf --all --name A", 2},
+        {"--output x.pdf --bogus", 2},
+        {"--output x.pdf --publisher 99", 3},
+        {"--output x.pdf --name Zz", 3},
+        {"--output no/such/dir/x.pdf", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string out;
+        EXPECT_EQ(run(c.arguments, &out), c.code) << out;
+        EXPECT_FALSE(out.empty()); // a message says why
+        EXPECT_FALSE(fs::exists(dir / "x.pdf"));
+    }
+    std::string help;
+    EXPECT_EQ(run("--help", &help), 0);
+    EXPECT_NE(help.find("Exit codes"), std::string::npos);
+}
+
+TEST_F(Exporter, PasswordProtectedData)
+{
+    writeCongregation("Secret");
+    std::ofstream(dir / "right.txt") << "Secret\n";
+    std::ofstream(dir / "wrong.txt") << "secret\n";
+    std::string out;
+    EXPECT_EQ(run("--output p.pdf", &out), 5) << out; // no terminal, no file
+    EXPECT_FALSE(fs::exists(dir / "p.pdf"));
+    EXPECT_EQ(run("--output p.pdf --password-file wrong.txt", &out), 5) << out;
+    EXPECT_FALSE(fs::exists(dir / "p.pdf"));
+    EXPECT_EQ(out.find("Secret"), std::string::npos); // the password is never shown
+    EXPECT_EQ(run("--output p.pdf --password-file missing.txt", &out), 5) << out;
+    EXPECT_EQ(run("--output p.pdf --password-file right.txt", &out), 0) << out;
+    EXPECT_TRUE(fs::exists(dir / "p.pdf"));
+}
+
+TEST_F(Exporter, PngPagesAndProfileSettings)
+{
+    writeCongregation();
+    std::string out;
+    ASSERT_EQ(run("--output card.png --all --resolution 100 --page Letter --today 2024-12-05", &out), 0) << out;
+    for (int page = 1; page <= 3; ++page) {
+        const fs::path png = dir / ("card-" + std::to_string(page) + ".png");
+        ASSERT_TRUE(fs::exists(png)) << png;
+        const std::string bytes = readAll(png);
+        ASSERT_GT(bytes.size(), 24u);
+        EXPECT_EQ(bytes.substr(1, 3), "PNG");
+        // Width and height of the image header: Letter at 100 dpi.
+        const auto be32 = [&](std::size_t at) {
+            return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+                   (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+        };
+        EXPECT_EQ(be32(16), 850);
+        EXPECT_EQ(be32(20), 1100);
+    }
+    EXPECT_FALSE(fs::exists(dir / "card-4.png"));
+}
+
+} // namespace
+} // namespace quorvel
