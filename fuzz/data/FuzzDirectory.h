@@ -6,10 +6,11 @@
 #include <fstream>
 #include <string>
 
-// A private folder for one fuzzing process, removed when it ends.
+// A private folder for one fuzzing process, removed when it ends normally.
+// The path is never destroyed, so the exit handler can still use it.
 inline const std::filesystem::path& fuzzDirectory()
 {
-    static const std::filesystem::path dir = [] {
+    static const std::filesystem::path& dir = *[] {
         std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
@@ -17,7 +18,7 @@ inline const std::filesystem::path& fuzzDirectory()
             std::error_code ec;
             std::filesystem::remove_all(fuzzDirectory(), ec);
         });
-        return std::filesystem::path(pattern);
+        return new std::filesystem::path(pattern);
     }();
     return dir;
 }
