@@ -45,7 +45,8 @@ void loadExtendedCount(ExtendedData& data);
 
 // Looks up the extended record of a publisher. Returns 0 when there is no
 // usable record (and then clears the publisher's link in memory), otherwise
-// the ExtendedFlags of the decoded record now in data.buffer.
+// the ExtendedFlags of the decoded record now in data.buffer. An index
+// outside the publishers 1 .. recordCount - 1 gives 0 and changes nothing.
 int findExtendedRecord(ExtendedData& data, PublisherTable& table, int index);
 
 } // namespace quorvel
