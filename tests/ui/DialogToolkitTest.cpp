@@ -1,0 +1,267 @@
+#include "ui/CDialog.h"
+#include "ui/DialogTemplate.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+TEST(DialogTemplateParser, ReadsHeaderControlsTextsAndFlags)
+{
+    const auto dialog = parseDialogTemplate(u"# comment\n"
+                                            u"DIALOG 7 \"Titre \\\"cité\\\"\" 100 50 \"MS Sans Serif\" 8\n"
+                                            u"\n"
+                                            u"12 CHECKBOX \"Ligne 1\\nLigne 2\" 1 2 30 10 tabstop,disabled\n"
+                                            u"-1 LTEXT \"\" 3 4 5 6\n");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->id, 7);
+    EXPECT_EQ(dialog->title, QStringLiteral("Titre \"cité\""));
+    EXPECT_EQ(dialog->width, 100);
+    EXPECT_EQ(dialog->fontFace, QStringLiteral("MS Sans Serif"));
+    ASSERT_EQ(dialog->controls.size(), 2u);
+    const ControlTemplate& box = dialog->controls[0];
+    EXPECT_EQ(box.id, 12);
+    EXPECT_EQ(box.kind, ControlKind::CheckBox);
+    EXPECT_EQ(box.text, QStringLiteral("Ligne 1\nLigne 2"));
+    EXPECT_EQ(box.style, StyleTabStop | StyleDisabled);
+    EXPECT_EQ((std::vector<int>{box.x, box.y, box.width, box.height}), (std::vector<int>{1, 2, 30, 10}));
+    EXPECT_EQ(dialog->controls[1].text, QString());
+    EXPECT_EQ(dialog->find(12), &dialog->controls[0]);
+    EXPECT_EQ(dialog->find(-1), nullptr);
+}
+
+TEST(DialogTemplateParser, RejectsMalformedTemplates)
+{
+    const char16_t* header = u"DIALOG 1 \"t\" 10 10 \"f\" 8\n";
+    const std::vector<std::u16string> bad = {
+        u"",                                          // no header
+        u"DIALOG 1 t 10 10 \"f\" 8\n",                // unquoted title
+        std::u16string(header) + u"5 SLIDER \"\" 1 1 1 1\n",      // unknown kind
+        std::u16string(header) + u"5 LTEXT \"open 1 1 1 1\n",     // unclosed quote
+        std::u16string(header) + u"5 LTEXT \"\" 1 1 1\n",         // missing height
+        std::u16string(header) + u"5 LTEXT \"\" 1 1 x 1\n",       // not a number
+        std::u16string(header) + u"5 LTEXT \"\" 1 1 1 1 shiny\n", // unknown flag
+        std::u16string(header) + u"5 LTEXT \"\" 1 1 -4 1\n",      // negative size
+        std::u16string(header) + u"5 LTEXT \"\" 1 1 1 1\n5 LTEXT \"\" 1 1 1 1\n", // number twice
+    };
+    for (const auto& text : bad) {
+        QString error;
+        EXPECT_FALSE(parseDialogTemplate(QStringView(text), &error)) << QString::fromStdU16String(text).toStdString();
+        if (!text.empty()) {
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
+}
+
+TEST(DialogUnitsTest, ConvertsBothCornersWithTheFontsBaseUnits)
+{
+    const DialogUnits units{6, 13};
+    EXPECT_EQ(units.x(91), 136);          // 91 * 6 / 4 = 136.5, truncated
+    EXPECT_EQ(units.y(14), 22);           // 14 * 13 / 8 = 22.75, truncated
+    // Corners, not sizes, are converted, so neighbours stay neighbours.
+    EXPECT_EQ(units.rect(5, 236, 91, 14), QRect(QPoint(7, 383), QPoint(143, 405)));
+    EXPECT_EQ(units.rect(5, 236, 91, 14).right() + 1, units.rect(96, 236, 10, 14).left());
+
+    // The real dialog font gives whole, positive units in the usual range.
+    const DialogUnits real = DialogUnits::forFont(dialogFont(*loadDialogTemplate(102)));
+    EXPECT_GE(real.baseWidth, 4);
+    EXPECT_LE(real.baseWidth, 10);
+    EXPECT_GE(real.baseHeight, 10);
+    EXPECT_LE(real.baseHeight, 20);
+}
+
+TEST(DialogTemplates, ResourcesHoldTheProgramsDialogs)
+{
+    for (int id : {100, 102, 120})
+        EXPECT_TRUE(loadDialogTemplate(id)) << id;
+    EXPECT_FALSE(loadDialogTemplate(999));
+    EXPECT_EQ(dialogFont(*loadDialogTemplate(120)).family(), QStringLiteral("Liberation Sans"));
+}
+
+// A dialog that records what reaches its hooks.
+class RecordingDialog : public CDialog {
+public:
+    explicit RecordingDialog(int id) : CDialog(id) {}
+    std::vector<std::string> events;
+    bool endWhileOpening = false;
+
+    using CDialog::takeOver;
+
+protected:
+    bool onInitDialog() override
+    {
+        events.push_back("init");
+        if (endWhileOpening)
+            endDialog(IDCANCEL);
+        return true;
+    }
+    void onClicked(int id) override { events.push_back("clicked " + std::to_string(id)); }
+    void onListSelChange(int id) override { events.push_back("selchange " + std::to_string(id)); }
+    void onEditChanged(int id) override { events.push_back("changed " + std::to_string(id)); }
+    void onPrivateMessage(int value) override { events.push_back("message " + std::to_string(value)); }
+    void onOK() override { events.push_back("ok"); }
+};
+
+TEST(CDialogTest, ControlsByNumberWithTheirTemplateState)
+{
+    RecordingDialog dialog(102);
+    ASSERT_TRUE(dialog.create());
+    EXPECT_EQ(dialog.events, std::vector<std::string>{"init"});
+    EXPECT_TRUE(dialog.controlAs<QCheckBox>(1030));
+    EXPECT_TRUE(dialog.controlAs<QListWidget>(1000));
+    EXPECT_FALSE(dialog.control(4242));
+    EXPECT_FALSE(dialog.isControlEnabled(1006)); // the previews are disabled panels
+    EXPECT_EQ(dialog.controlText(1027), QStringLiteral("Année de service précédente"));
+    EXPECT_EQ(dialog.controlText(1027, 7), QStringLiteral("Année "));
+    dialog.setControlText(1014, QStringLiteral("Réglages"));
+    EXPECT_EQ(dialog.controlText(1014), QStringLiteral("Réglages"));
+    dialog.showControl(1010, false);
+    EXPECT_FALSE(dialog.isControlShown(1010));
+    dialog.enableControl(1031, false);
+    EXPECT_FALSE(dialog.isControlEnabled(1031));
+    dialog.setChecked(1030, true);
+    EXPECT_TRUE(dialog.isChecked(1030));
+    EXPECT_TRUE(dialog.events.size() == 1) << "programmatic changes notify nobody";
+
+    // Clicks arrive by number; button 1 is OK.
+    dialog.show();
+    QTest::mouseClick(dialog.control(1032), Qt::LeftButton);
+    QTest::mouseClick(dialog.control(1), Qt::LeftButton);
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"init", "clicked 1032", "ok"}));
+    EXPECT_TRUE(dialog.isChecked(1032));
+}
+
+TEST(CDialogTest, ArrangementOfTheCardWindowInDialogUnits)
+{
+    RecordingDialog dialog(102);
+    const DialogUnits& u = dialog.dialogUnits();
+    EXPECT_EQ(dialog.size(), QSize(u.x(477), u.y(254)));
+    struct Place {
+        int id, x, y, w, h;
+    };
+    const Place places[] = {
+        {1000, 6, 6, 90, 219},  {1029, 5, 236, 91, 14},  {1006, 104, 7, 367, 52}, {129, 106, 74, 350, 133},
+        {1014, 115, 236, 63, 14}, {1, 284, 236, 62, 14}, {2, 405, 236, 62, 14},
+    };
+    for (const Place& p : places)
+        EXPECT_EQ(dialog.control(p.id)->geometry(), u.rect(p.x, p.y, p.w, p.h)) << p.id;
+    // Check boxes keep their place; they may grow to show their whole mark.
+    const Place boxes[] = {{1007, 106, 61, 128, 10}, {1010, 242, 61, 94, 10}, {1030, 347, 60, 72, 10},
+                           {1031, 431, 60, 35, 10},  {1027, 116, 216, 110, 10}, {1032, 280, 216, 110, 10}};
+    for (const Place& p : boxes)
+        EXPECT_EQ(dialog.control(p.id)->pos(), u.rect(p.x, p.y, p.w, p.h).topLeft()) << p.id;
+    const int monthTops[] = {85, 95, 104, 113, 122, 131, 140, 150, 159, 168, 178, 187};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(dialog.control(1015 + i)->geometry().center(), u.rect(462, monthTops[i], 8, 8).center()) << i;
+    EXPECT_EQ(dialog.control(1028)->geometry().center(), u.rect(462, 196, 8, 8).center());
+}
+
+TEST(CDialogTest, ListBoxOperations)
+{
+    RecordingDialog dialog(102);
+    dialog.create();
+    for (const char* name : {"Dupont, Anne", "Durand, Paul", "Martin, Luc"})
+        dialog.listInsert(1000, -1, QString::fromUtf8(name));
+    dialog.listInsert(1000, 0, QStringLiteral("Abel, Léa"));
+    for (int i = 0; i < 4; ++i)
+        dialog.listSetItemData(1000, i, 10 + i);
+    EXPECT_EQ(dialog.listCount(1000), 4);
+    EXPECT_EQ(dialog.listItemData(1000, 1), 11);
+    EXPECT_EQ(dialog.listItemData(1000, 4), -1);
+    EXPECT_EQ(dialog.listSelectedIndex(1000), -1);
+
+    EXPECT_TRUE(dialog.listSelectPrefix(1000, QStringLiteral("dur")));
+    EXPECT_EQ(dialog.listSelectedIndex(1000), 2);
+    EXPECT_FALSE(dialog.listSelectPrefix(1000, QStringLiteral("Zed")));
+    EXPECT_EQ(dialog.listSelectedIndex(1000), 2); // unchanged
+    EXPECT_TRUE(dialog.listSelectPrefix(1000, QStringLiteral("D")));
+    EXPECT_EQ(dialog.listSelectedIndex(1000), 1); // the first from the top
+    dialog.listSetSelectedIndex(1000, 3);
+    EXPECT_EQ(dialog.listSelectedIndex(1000), 3);
+    dialog.listClear(1000);
+    EXPECT_EQ(dialog.listSelectedIndex(1000), -1);
+    // None of this was a user's choice.
+    EXPECT_EQ(dialog.events, std::vector<std::string>{"init"});
+}
+
+TEST(CDialogTest, PrivateMessageArrivesAfterTheCurrentEvent)
+{
+    RecordingDialog dialog(120);
+    dialog.create();
+    dialog.show();
+    auto* edit = dialog.controlAs<QLineEdit>(244);
+    QObject::connect(edit, &QLineEdit::textChanged, &dialog, [&] {
+        dialog.postPrivateMessage(77);
+        dialog.events.push_back("after posting");
+    });
+    QTest::keyClick(edit, Qt::Key_A);
+    EXPECT_EQ(dialog.events.back(), "after posting");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.events.back(), "message 77");
+}
+
+TEST(CDialogTest, EndingDuringInitialisationSkipsTheModalLoop)
+{
+    RecordingDialog dialog(120);
+    dialog.endWhileOpening = true;
+    EXPECT_EQ(dialog.doModal(), IDCANCEL);
+    EXPECT_FALSE(dialog.isVisible());
+
+    RecordingDialog missing(999);
+    EXPECT_EQ(missing.doModal(), -1);
+}
+
+TEST(CDialogTest, ModalRunEndsWithTheCodeOfTheButton)
+{
+    // A guard ends a run that the simulated key did not end, so a fault
+    // fails the test instead of hanging it.
+    CDialog escaped(100);
+    QTimer::singleShot(0, &escaped, [&] { QTest::keyClick(&escaped, Qt::Key_Escape); });
+    QTimer::singleShot(5000, &escaped, [&] { escaped.endDialog(-5); });
+    EXPECT_EQ(escaped.doModal(), IDCANCEL);
+
+    CDialog confirmed(100);
+    QTimer::singleShot(0, &confirmed, [&] { QTest::mouseClick(confirmed.control(IDOK), Qt::LeftButton); });
+    QTimer::singleShot(5000, &confirmed, [&] { confirmed.endDialog(-5); });
+    EXPECT_EQ(confirmed.doModal(), IDOK);
+}
+
+TEST(CDialogTest, TakingOverKeepsNumberPlaceAndNotifications)
+{
+    RecordingDialog dialog(102);
+    const QRect place = dialog.control(1000)->geometry();
+    auto* mine = new QListWidget;
+    dialog.takeOver(1000, mine);
+    EXPECT_EQ(dialog.control(1000), mine);
+    EXPECT_EQ(mine->parentWidget(), &dialog);
+    EXPECT_EQ(mine->geometry(), place);
+    dialog.create();
+    dialog.listInsert(1000, 0, QStringLiteral("Un"));
+    dialog.listInsert(1000, 1, QStringLiteral("Deux"));
+    dialog.show();
+    (void)QTest::qWaitForWindowExposed(&dialog);
+    QTest::mouseClick(mine->viewport(), Qt::LeftButton, {}, mine->visualItemRect(mine->item(1)).center());
+    EXPECT_EQ(dialog.events.back(), "selchange 1000");
+    EXPECT_EQ(dialog.listSelectedIndex(1000), 1);
+}
+
+TEST(CDialogTest, MessageBoxGoesToTheHandler)
+{
+    std::vector<QString> seen;
+    auto previous = CDialog::setMessageHandler([&](QWidget*, const QString& text) { seen.push_back(text); });
+    CDialog::messageBox(nullptr, QStringLiteral("No Printer"));
+    CDialog::setMessageHandler(std::move(previous));
+    EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("No Printer")});
+}
+
+} // namespace
+} // namespace quorvel

@@ -1,0 +1,169 @@
+#include "ui/CPasswordDlg.h"
+
+#include "app/StringTable.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorvel {
+namespace {
+
+// The prompt opened for a stored password (bytes of the data's code page).
+struct Prompt {
+    CPasswordDlg dialog;
+    QLineEdit* edit = nullptr;
+
+    explicit Prompt(const std::string& stored)
+    {
+        dialog.expectedPassword = stored;
+        dialog.codePage = "CP1252";
+        dialog.create();
+        dialog.show();
+        edit = dialog.controlAs<QLineEdit>(CPasswordDlg::editId);
+    }
+    // QTest knows keys for ASCII only; other characters arrive as text.
+    void type(const QString& text)
+    {
+        for (QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(edit, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    void ok() { QTest::keyClick(edit, Qt::Key_Return); }
+    QString message() const { return dialog.controlText(CPasswordDlg::textId); }
+};
+
+const QString askText = QString::fromUtf8(loadString(102));
+const QString sorryText = QString::fromUtf8(loadString(103));
+
+TEST(PasswordPrompt, OpensMaskedWithItsQuestion)
+{
+    Prompt p("abc");
+    ASSERT_NE(p.edit, nullptr);
+    EXPECT_EQ(p.edit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(p.message(), askText);
+    EXPECT_EQ(p.dialog.windowTitle(), QStringLiteral("Mot de Passe Exigé"));
+    EXPECT_EQ(p.dialog.passwordAccepted, 0);
+    EXPECT_EQ(p.dialog.failedOnce, 0);
+}
+
+TEST(PasswordPrompt, AcceptsAtTheLastMatchingKeystrokeWithoutOK)
+{
+    Prompt p("abc");
+    p.type("ab");
+    EXPECT_FALSE(p.dialog.hasEnded());
+    p.type("c");
+    EXPECT_TRUE(p.dialog.hasEnded());
+    EXPECT_EQ(p.dialog.passwordAccepted, 1);
+}
+
+TEST(PasswordPrompt, OneRefusalThenTheNextChangeDecides)
+{
+    struct Case {
+        const char* typedBeforeOK;
+        const char* nextKey;
+        int accepted;
+    };
+    const Case cases[] = {
+        {"xy", "z", 0}, // still wrong: the prompt ends refused
+        {"ab", "c", 1}, // the keystroke after the warning completes the password
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typedBeforeOK);
+        Prompt p("abc");
+        p.type(c.typedBeforeOK);
+        p.ok();
+        EXPECT_FALSE(p.dialog.hasEnded());
+        EXPECT_EQ(p.dialog.failedOnce, 1);
+        EXPECT_EQ(p.message(), sorryText);
+        EXPECT_EQ(p.dialog.windowTitle(), sorryText);
+        p.type(c.nextKey);
+        EXPECT_TRUE(p.dialog.hasEnded());
+        EXPECT_EQ(p.dialog.passwordAccepted, c.accepted);
+    }
+}
+
+TEST(PasswordPrompt, SecondOKEndsRefused)
+{
+    Prompt p("abc");
+    p.ok();
+    EXPECT_FALSE(p.dialog.hasEnded());
+    p.ok();
+    EXPECT_TRUE(p.dialog.hasEnded());
+    EXPECT_EQ(p.dialog.passwordAccepted, 0);
+}
+
+TEST(PasswordPrompt, TooLongTextCountsAsAnAttempt)
+{
+    // Thirteen characters are allowed; the fourteenth is a first refusal
+    // and the fifteenth ends the prompt, accepted only on a match.
+    struct Case {
+        std::string stored;
+        int accepted;
+    };
+    for (const Case& c : {Case{"secret", 0}, Case{"abcdefghijklmno", 1}}) {
+        SCOPED_TRACE(c.stored);
+        Prompt p(c.stored);
+        p.type("abcdefghijklm");
+        EXPECT_EQ(p.dialog.failedOnce, 0);
+        p.type("n");
+        EXPECT_EQ(p.dialog.failedOnce, 1);
+        EXPECT_FALSE(p.dialog.hasEnded());
+        p.type("o");
+        EXPECT_TRUE(p.dialog.hasEnded());
+        EXPECT_EQ(p.dialog.passwordAccepted, c.accepted);
+    }
+}
+
+TEST(PasswordPrompt, ComparisonIsExactAndInTheDataCodePage)
+{
+    Prompt wrongCase("Lion");
+    wrongCase.type("lION");
+    EXPECT_FALSE(wrongCase.dialog.hasEnded());
+    EXPECT_EQ(wrongCase.dialog.passwordAccepted, 0);
+
+    Prompt accented("\xE9t\xE9"); // "été" in CP1252
+    accented.type(QStringLiteral("été"));
+    EXPECT_EQ(accented.dialog.passwordAccepted, 1);
+}
+
+TEST(PasswordPrompt, EmptyPasswordMatchesWhenTheTextIsEmptiedAgain)
+{
+    Prompt p("");
+    EXPECT_FALSE(p.dialog.hasEnded());
+    p.type("a");
+    EXPECT_FALSE(p.dialog.hasEnded());
+    QTest::keyClick(p.edit, Qt::Key_Backspace);
+    EXPECT_TRUE(p.dialog.hasEnded());
+    EXPECT_EQ(p.dialog.passwordAccepted, 1);
+}
+
+TEST(PasswordPrompt, EscapeCancels)
+{
+    Prompt p("abc");
+    p.type("ab");
+    QTest::keyClick(p.edit, Qt::Key_Escape);
+    EXPECT_TRUE(p.dialog.hasEnded());
+    EXPECT_EQ(p.dialog.endResult(), IDCANCEL);
+    EXPECT_EQ(p.dialog.passwordAccepted, 0);
+}
+
+TEST(PasswordPrompt, ModalRunReturnsOnceTheTextMatches)
+{
+    CPasswordDlg dialog;
+    dialog.expectedPassword = "ok";
+    QTimer::singleShot(0, &dialog, [&] { QTest::keyClicks(dialog.control(CPasswordDlg::editId), "ok"); });
+    QTimer::singleShot(5000, &dialog, [&] { dialog.endDialog(-5); });
+    dialog.doModal();
+    EXPECT_EQ(dialog.passwordAccepted, 1);
+}
+
+} // namespace
+} // namespace quorvel
