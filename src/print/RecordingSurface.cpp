@@ -57,16 +57,16 @@ RecordingSurface::RecordingSurface(int unitsPerInchX, int unitsPerInchY) : m_rx(
 
 void RecordingSurface::setOneToOneMapping() { log.push_back("mapping one-to-one"); }
 
-SurfaceObject RecordingSurface::createFont(const FontSpec& spec)
+SurfaceObject RecordingSurface::createFont(const FontSpec& request)
 {
     Object o;
     o.kind = SurfaceObject::Kind::Font;
-    o.font = spec;
+    o.font = request;
     const SurfaceObject handle{SurfaceObject::Kind::Font, m_nextId++};
     m_objects[handle.id] = o;
     ++fontsCreated;
-    log.push_back("create font " + describe(handle) + " " + spec.face + " " + std::to_string(spec.height) + " w" +
-                  std::to_string(spec.weight));
+    log.push_back("create font " + describe(handle) + " " + request.face + " " + std::to_string(request.height) + " w" +
+                  std::to_string(request.weight));
     return handle;
 }
 

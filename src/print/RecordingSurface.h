@@ -48,7 +48,7 @@ public:
     int unitsPerInchY() const override { return m_ry; }
     void setOneToOneMapping() override;
 
-    SurfaceObject createFont(const FontSpec& spec) override;
+    SurfaceObject createFont(const FontSpec& request) override;
     SurfaceObject createPen(int width) override;
     SurfaceObject stockObject(StockObject which) override;
     SurfaceObject select(SurfaceObject object) override;

@@ -72,15 +72,15 @@ QString QtDrawingSurface::familyFor(const std::string& face)
     return QString::fromStdString(face);
 }
 
-QFont QtDrawingSurface::fontFor(const FontSpec& spec)
+QFont QtDrawingSurface::fontFor(const FontSpec& request)
 {
-    QFont font(familyFor(spec.face));
-    font.setPixelSize(std::max(1, spec.height));
-    font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
+    QFont font(familyFor(request.face));
+    font.setPixelSize(std::max(1, request.height));
+    font.setWeight(request.weight >= 700 ? QFont::Bold : QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    const int family = spec.pitchAndFamily & 0xF0;
+    const int family = request.pitchAndFamily & 0xF0;
     font.setStyleHint(family == font_family::roman ? QFont::Serif : QFont::SansSerif);
     // Exact metrics matter more than screen hinting: positions are measured.
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -88,10 +88,10 @@ QFont QtDrawingSurface::fontFor(const FontSpec& spec)
     return font;
 }
 
-SurfaceObject QtDrawingSurface::createFont(const FontSpec& spec)
+SurfaceObject QtDrawingSurface::createFont(const FontSpec& request)
 {
     const SurfaceObject handle{SurfaceObject::Kind::Font, m_nextId++};
-    m_objects[handle.id] = Object{SurfaceObject::Kind::Font, fontFor(spec), {}, {}};
+    m_objects[handle.id] = Object{SurfaceObject::Kind::Font, fontFor(request), {}, {}};
     return handle;
 }
 

@@ -39,7 +39,7 @@ public:
     int unitsPerInchY() const override { return m_ry; }
     void setOneToOneMapping() override;
 
-    SurfaceObject createFont(const FontSpec& spec) override;
+    SurfaceObject createFont(const FontSpec& request) override;
     SurfaceObject createPen(int width) override;
     SurfaceObject stockObject(StockObject which) override;
     SurfaceObject select(SurfaceObject object) override;
@@ -67,7 +67,7 @@ public:
     // The Qt family drawn for a face the card asks for.
     static QString familyFor(const std::string& face);
     // The font realised for a request, as this surface draws it.
-    static QFont fontFor(const FontSpec& spec);
+    static QFont fontFor(const FontSpec& request);
 
 private:
     struct Object {
