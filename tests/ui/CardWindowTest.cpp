@@ -1,0 +1,601 @@
+#include "WindowFixture.h"
+
+#include "app/StringTable.h"
+#include "ui/CAboutDlg.h"
+#include "ui/CPasswordDlg.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+using Id = CPublisherCardDlg::ControlId;
+using quorvel::testing::readBytes;
+using uitest::person;
+using uitest::WindowFixture;
+
+// Three publishers; Anne Dupont has a full name in the extended data.
+struct CardWindow : WindowFixture {
+    CardWindow()
+    {
+        congregation.groupCount = 2;
+        auto anne = person("Anne", "Dupont", 101, 1);
+        anne.extendedRecordNumber = 1;
+        anne.personFlags = 0x40;
+        congregation.publishers = {anne, person("Paul", "Durand", 102, 2), person("Luc", "Martin", 103, 1)};
+        congregation.extended.push_back({1, 101, "Anne-Marie Dupont", "", ""});
+    }
+    bool exists(const char* name) const { return std::filesystem::exists(dir / name); }
+};
+
+QString text(int id) { return QString::fromUtf8(loadString(id)); }
+
+TEST(CardWindowOpening, MonthBoxesFollowTheReportMonth)
+{
+    struct Case {
+        int year, month;
+        int reportMonth, monthsElapsed, serviceYearNumber;
+        bool totalsEnabled;
+    };
+    const Case cases[] = {
+        {2025, 1, 11, 4, 2025, false}, // January: report month December
+        {2024, 9, 7, 12, 2024, true},  // September: the whole year is reported
+        {2024, 10, 8, 1, 2025, false}, // October: only September
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.month);
+        CardWindow f;
+        CPublisherCardDlg& w = f.open(c.year, c.month);
+        EXPECT_EQ(w.dates.reportMonth, c.reportMonth);
+        EXPECT_EQ(w.dates.monthsElapsed, c.monthsElapsed);
+        EXPECT_EQ(w.dates.serviceYearNumber, c.serviceYearNumber);
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(w.isControlEnabled(Id::IdFirstMonth + i), i < c.monthsElapsed) << i;
+            EXPECT_FALSE(w.isChecked(Id::IdFirstMonth + i));
+        }
+        EXPECT_EQ(w.isControlEnabled(Id::IdTotals), c.totalsEnabled);
+        EXPECT_FALSE(w.isChecked(Id::IdTotals));
+        EXPECT_EQ(w.previousServiceYear, 0);
+    }
+}
+
+TEST(CardWindowOpening, InitialStateOfTheWindow)
+{
+    CardWindow f;
+    CPublisherCardDlg& w = f.open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - S-21-F  10/15"));
+    EXPECT_EQ(w.controlText(Id::IdFilter), QStringLiteral("Tous les proclamateurs"));
+    EXPECT_EQ(f.listTexts(), (QStringList{"Dupont, Anne", "Durand, Paul", "Martin, Luc"}));
+    EXPECT_EQ(f.selectedText(), QStringLiteral("Dupont, Anne"));
+    EXPECT_EQ(w.selectedRecord, 1);
+    EXPECT_EQ(w.focusWidget(), f.list());
+    EXPECT_TRUE(w.isChecked(Id::IdPrintHeader));
+    EXPECT_FALSE(w.isChecked(Id::IdSexMark));
+    EXPECT_FALSE(w.isChecked(Id::IdLastNameFirst));
+    EXPECT_FALSE(w.isChecked(Id::IdFullName)); // the template's state, although useFullName is 1
+    EXPECT_EQ(w.useFullName, 1);
+    EXPECT_EQ(w.fullCard, 0);
+    EXPECT_EQ(w.settingsChanged, 0);
+    EXPECT_EQ(w.topMargin, "0.00");
+    EXPECT_EQ(w.leftMargin, "0.20");
+}
+
+TEST(CardWindowOpening, EmptyFolderGivesAnEmptyListAndNothingToPrint)
+{
+    WindowFixture f; // no congregation files at all
+    f.config.printToPdf = QString::fromStdString((f.dir / "card.pdf").string());
+    quorvel::testing::TempDir empty;
+    f.config.dataDirectory = empty.path();
+    f.window = std::make_unique<CPublisherCardDlg>(f.config);
+    f.window->create();
+    f.paint();
+    EXPECT_EQ(f.list()->count(), 0);
+    EXPECT_EQ(f.window->selectedRecord, 0);
+    f.click(Id::IdPrint);
+    EXPECT_TRUE(f.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "card.pdf"));
+}
+
+TEST(CardWindowHandlers, PreviousServiceYearBox)
+{
+    CardWindow f;
+    CPublisherCardDlg& w = f.open(2024, 10);
+    f.paint();
+    f.click(Id::IdPreviousYear);
+    EXPECT_EQ(w.previousServiceYear, 1);
+    for (int id = Id::IdFirstMonth; id <= Id::IdLastMonth; ++id)
+        EXPECT_TRUE(w.isControlEnabled(id)) << id;
+    EXPECT_TRUE(w.isControlEnabled(Id::IdTotals));
+    f.click(Id::IdFirstMonth + 2);
+    f.click(Id::IdTotals);
+    EXPECT_TRUE(w.isChecked(Id::IdTotals));
+
+    f.click(Id::IdPreviousYear);
+    EXPECT_EQ(w.previousServiceYear, 0);
+    EXPECT_TRUE(w.isControlEnabled(Id::IdFirstMonth));
+    for (int id = Id::IdFirstMonth + 1; id <= Id::IdLastMonth; ++id)
+        EXPECT_FALSE(w.isControlEnabled(id)) << id;
+    EXPECT_TRUE(w.isChecked(Id::IdFirstMonth + 2)); // disabled but still checked
+    EXPECT_FALSE(w.isChecked(Id::IdTotals));
+    EXPECT_FALSE(w.isControlEnabled(Id::IdTotals));
+}
+
+TEST(CardWindowHandlers, TotalsBoxStaysCheckedWhenAugustIsReported)
+{
+    CardWindow f;
+    CPublisherCardDlg& w = f.open(2024, 9);
+    f.paint();
+    f.click(Id::IdTotals);
+    f.click(Id::IdPreviousYear);
+    f.click(Id::IdPreviousYear);
+    EXPECT_TRUE(w.isChecked(Id::IdTotals));
+    EXPECT_TRUE(w.isControlEnabled(Id::IdTotals));
+}
+
+TEST(CardWindowHandlers, MonthBoxesUncheckTheHeaderBoxOnly)
+{
+    CardWindow f;
+    CPublisherCardDlg& w = f.open();
+    f.paint();
+    f.click(Id::IdSexMark);
+    ASSERT_TRUE(w.isChecked(Id::IdSexMark));
+    f.click(Id::IdFirstMonth);
+    EXPECT_TRUE(w.isChecked(Id::IdFirstMonth));
+    EXPECT_FALSE(w.isChecked(Id::IdPrintHeader));
+    EXPECT_TRUE(w.isChecked(Id::IdSexMark));
+    EXPECT_TRUE(w.isControlEnabled(Id::IdSexMark));
+}
+
+TEST(CardWindowHandlers, HeaderBoxSwitchesTheSexMarkBox)
+{
+    CardWindow f;
+    CPublisherCardDlg& w = f.open();
+    f.paint();
+    f.click(Id::IdSexMark);
+    f.click(Id::IdPrintHeader); // off
+    EXPECT_FALSE(w.isChecked(Id::IdSexMark));
+    EXPECT_FALSE(w.isControlEnabled(Id::IdSexMark));
+    f.click(Id::IdPrintHeader); // on again
+    EXPECT_TRUE(w.isControlEnabled(Id::IdSexMark));
+    EXPECT_FALSE(w.isChecked(Id::IdSexMark));
+}
+
+TEST(CardWindowHandlers, CompleteCardChecksEverythingAndGivesItBack)
+{
+    CardWindow f;
+    CPublisherCardDlg& w = f.open(2024, 10);
+    f.paint();
+    f.click(Id::IdPrintHeader); // off, to see the complete card turn it on
+    f.click(Id::IdFullCard);
+    EXPECT_EQ(w.fullCard, 1);
+    EXPECT_EQ(w.cardVersion, 0);
+    EXPECT_TRUE(w.isChecked(Id::IdPrintHeader));
+    EXPECT_FALSE(w.isControlEnabled(Id::IdPrintHeader));
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_TRUE(w.isChecked(Id::IdFirstMonth + i)) << i;
+        EXPECT_EQ(w.isControlEnabled(Id::IdFirstMonth + i), i < 1) << i; // October: September only
+    }
+    // The complete card shows the sex mark of a publisher who has one.
+    f.paint();
+    EXPECT_TRUE(w.isChecked(Id::IdSexMark));
+
+    f.click(Id::IdFullCard);
+    EXPECT_EQ(w.fullCard, 0);
+    for (int id = Id::IdFirstMonth; id <= Id::IdLastMonth; ++id) {
+        EXPECT_FALSE(w.isChecked(id)) << id;
+        EXPECT_TRUE(w.isControlEnabled(id)) << id; // even those after the report month
+    }
+    EXPECT_TRUE(w.isControlEnabled(Id::IdPrintHeader));
+    EXPECT_EQ(w.settingsChanged, 0);
+}
+
+TEST(CardWindowFullName, MouseSelectionChecksTheBoxAndTypingDoesNot)
+{
+    CardWindow f;
+    CPublisherCardDlg& w = f.open();
+    f.paint();
+    EXPECT_TRUE(w.isControlShown(Id::IdFullName));
+    EXPECT_FALSE(w.isControlShown(Id::IdLastNameFirst));
+    EXPECT_EQ(w.displayName, "Anne-Marie Dupont");
+
+    f.click(Id::IdFullName); // checked: full name
+    f.click(Id::IdFullName); // unchecked: composed name
+    EXPECT_EQ(w.useFullName, 0);
+    f.paint();
+    EXPECT_EQ(w.displayName, "Anne Dupont");
+    EXPECT_TRUE(w.isControlShown(Id::IdLastNameFirst));
+    EXPECT_TRUE(w.isControlShown(Id::IdFullName));
+
+    f.clickRow(1); // Paul Durand has no full name
+    EXPECT_EQ(w.selectedRecord, 2);
+    EXPECT_EQ(w.useFullName, 1);
+    EXPECT_TRUE(w.isChecked(Id::IdFullName));
+    f.paint();
+    EXPECT_FALSE(w.isControlShown(Id::IdFullName));
+    EXPECT_EQ(w.displayName, "Paul Durand");
+
+    f.clickRow(0);
+    f.paint();
+    EXPECT_TRUE(w.isControlShown(Id::IdFullName));
+    EXPECT_EQ(w.displayName, "Anne-Marie Dupont");
+
+    f.click(Id::IdFullName); // off again
+    EXPECT_EQ(w.useFullName, 0);
+    QTest::keyClicks(f.list(), "m");
+    EXPECT_EQ(w.selectedRecord, 3);
+    QTest::keyClicks(f.list(), "d");
+    EXPECT_EQ(w.selectedRecord, 1);
+    EXPECT_EQ(w.useFullName, 0);
+    EXPECT_FALSE(w.isChecked(Id::IdFullName));
+    f.paint();
+    EXPECT_EQ(w.displayName, "Anne Dupont");
+}
+
+TEST(CardWindowFullName, LastNameFirstOrdersTheComposedName)
+{
+    CardWindow f;
+    CPublisherCardDlg& w = f.open();
+    f.clickRow(1);
+    f.click(Id::IdLastNameFirst);
+    EXPECT_EQ(w.lastNameFirst, 1);
+    EXPECT_EQ(w.settingsChanged, 1);
+    f.paint();
+    EXPECT_EQ(w.displayName, "Durand, Paul");
+    // The list keeps its order and names.
+    EXPECT_EQ(f.listTexts(), (QStringList{"Dupont, Anne", "Durand, Paul", "Martin, Luc"}));
+}
+
+// ---- filters ----
+
+std::vector<QString> filterCycle(CPublisherCardDlg& w, WindowFixture& f, int clicks)
+{
+    std::vector<QString> captions{w.controlText(Id::IdFilter)};
+    for (int i = 0; i < clicks; ++i) {
+        f.click(Id::IdFilter);
+        captions.push_back(w.controlText(Id::IdFilter));
+    }
+    return captions;
+}
+
+TEST(CardWindowFilters, CycleThroughGroupsAndUnassigned)
+{
+    const QString all = text(137), pioneers = text(1466), unassigned = text(1467);
+    struct Case {
+        std::int8_t groupCount;
+        std::vector<std::int8_t> groups; // of the publishers
+        std::vector<QString> captions;
+    };
+    const Case cases[] = {
+        {0, {1, 1}, {all, pioneers, all}},
+        {0, {1, 0}, {all, pioneers, unassigned, all}},
+        {3, {1, 0, 2},
+         {all, pioneers, QStringLiteral("Groupe 1"), QStringLiteral("Groupe 2"), QStringLiteral("Groupe 3"), unassigned,
+          all}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.captions.size());
+        WindowFixture f;
+        f.congregation.groupCount = c.groupCount;
+        std::uint16_t id = 200;
+        for (std::int8_t group : c.groups)
+            f.congregation.publishers.push_back(person("P", "Q", id++, group));
+        CPublisherCardDlg& w = f.open();
+        EXPECT_EQ(filterCycle(w, f, static_cast<int>(c.captions.size()) - 1), c.captions);
+    }
+}
+
+TEST(CardWindowFilters, WhoIsListedUnderEachFilter)
+{
+    // Today December 2024: the report month is November 2024, slot 0.
+    WindowFixture f;
+    f.congregation.groupCount = 2;
+    auto regular = person("Pia", "Regular", 11, 2);
+    regular.pioneerStatus[10][0] = 2;
+    auto special = person("Sam", "Special", 12, 2);
+    special.pioneerStatus[10][0] = 3;
+    auto auxiliary = person("Alice", "Aux", 13, 2);
+    auxiliary.pioneerStatus[10][0] = 1;
+    auto former = person("Fred", "Former", 14, 2);
+    former.pioneerStatus[9][0] = 2;  // October only
+    former.pioneerStatus[10][1] = 2; // November of another year
+    auto hidden = person("Hugo", "Hidden", 15, 0);
+    hidden.hidden = true;
+    auto odd = person("Otto", "Odd", 16, static_cast<std::int8_t>(-56)); // group byte 200
+    f.congregation.publishers = {regular, special, auxiliary, former, hidden, odd};
+    CPublisherCardDlg& w = f.open(2024, 12);
+
+    EXPECT_EQ(f.listTexts(), (QStringList{"Regular, Pia", "Special, Sam", "Aux, Alice", "Former, Fred", "Odd, Otto"}));
+    f.click(Id::IdFilter);
+    EXPECT_EQ(f.listTexts(), (QStringList{"Regular, Pia", "Special, Sam"}));
+    f.click(Id::IdFilter);
+    EXPECT_EQ(w.controlText(Id::IdFilter), QStringLiteral("Groupe 1"));
+    EXPECT_TRUE(f.listTexts().isEmpty());
+    EXPECT_EQ(w.selectedRecord, 0);
+    f.click(Id::IdFilter);
+    EXPECT_EQ(f.listTexts(), (QStringList{"Aux, Alice", "Former, Fred"}));
+    EXPECT_EQ(f.selectedText(), QStringLiteral("Aux, Alice"));
+    EXPECT_EQ(w.selectedRecord, 3);
+    // The hidden publisher in no group does not count as unassigned.
+    EXPECT_EQ(w.hasUnassigned, 0);
+    f.click(Id::IdFilter);
+    EXPECT_EQ(w.controlText(Id::IdFilter), text(137));
+    EXPECT_EQ(w.focusWidget(), f.list());
+}
+
+TEST(CardWindowFilters, PortugueseBuildSortsByFirstNameKeepingEqualNamesInOrder)
+{
+    WindowFixture f;
+    f.config.languageCode = "portuguese";
+    f.congregation.publishers = {person("Maria", "Souza", 21), person("ana", "Costa", 22), person("Bruno", "Lima", 23),
+                                 person("Ana", "Costa", 24)};
+    CPublisherCardDlg& w = f.open();
+    EXPECT_EQ(w.firstNameSort, 1);
+    EXPECT_EQ(f.listTexts(), (QStringList{"ana Costa", "Ana Costa", "Bruno Lima", "Maria Souza"}));
+    // The records themselves moved; the header stayed first.
+    EXPECT_EQ(w.table.record(1).publisherId(), 22);
+    EXPECT_EQ(w.table.record(2).publisherId(), 24);
+    EXPECT_EQ(w.table.record(4).publisherId(), 21);
+    EXPECT_EQ(w.table.header().dataPassword(), " ");
+}
+
+// ---- settings, layout and password ----
+
+TEST(CardWindowClosing, SettingsOnlyAfterAChangeLayoutAlways)
+{
+    {
+        CardWindow f;
+        CPublisherCardDlg& w = f.open();
+        f.click(Id::IdClose);
+        EXPECT_TRUE(w.hasEnded());
+        EXPECT_FALSE(f.exists("quorvel.INI"));
+        EXPECT_EQ(readBytes(f.dir / "cplot.dat").size(), 400u);
+    }
+    {
+        CardWindow f;
+        CPublisherCardDlg& w = f.open();
+        f.click(Id::IdLastNameFirst);
+        QTest::keyClick(f.list(), Qt::Key_Escape);
+        EXPECT_TRUE(w.hasEnded());
+        const std::string profile = readBytes(f.dir / "quorvel.INI");
+        EXPECT_NE(profile.find("Last Name First=1"), std::string::npos);
+        EXPECT_NE(profile.find("Drive=0"), std::string::npos);
+        EXPECT_TRUE(f.exists("cplot.dat"));
+
+        // The next run reads them back.
+        CPublisherCardDlg again(f.config);
+        again.create();
+        EXPECT_TRUE(again.isChecked(Id::IdLastNameFirst));
+        EXPECT_EQ(again.lastNameFirst, 1);
+    }
+}
+
+TEST(CardWindowClosing, LayoutFileIsReadAtOpeningAndWrittenBack)
+{
+    CardWindow f;
+    CardLayout custom;
+    loadLayoutDefaults(custom, 0);
+    custom.setValue(LayoutSlot::nameX, "1.23");
+    writeLayoutFile(custom, 0, f.dir.path());
+    CPublisherCardDlg& w = f.open();
+    EXPECT_EQ(w.layout.value(LayoutSlot::nameX), "1.23");
+    w.layout.setValue(LayoutSlot::nameY, "0.99");
+    f.click(Id::IdClose);
+    CardLayout written;
+    ASSERT_TRUE(readLayoutFile(written, 0, f.dir.path()));
+    EXPECT_EQ(written.value(LayoutSlot::nameX), "1.23");
+    EXPECT_EQ(written.value(LayoutSlot::nameY), "0.99");
+}
+
+TEST(CardWindowPassword, RefusedPasswordClosesWithoutWritingAnything)
+{
+    struct Case {
+        std::optional<std::string> password;
+        bool answer;
+        bool asked;
+        bool opened;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, false, true}, // " " in the header: nobody is asked
+        {"clef", true, true, true},
+        {"clef", false, true, false},
+    };
+    for (const Case& c : cases) {
+        CardWindow f;
+        f.congregation.password = c.password;
+        bool asked = false;
+        std::string seen;
+        f.config.askPassword = [&](const std::string& stored, const char*) {
+            asked = true;
+            seen = stored;
+            return c.answer;
+        };
+        CPublisherCardDlg& w = f.open();
+        EXPECT_EQ(asked, c.asked);
+        if (c.asked) {
+            EXPECT_EQ(seen, *c.password);
+        }
+        EXPECT_EQ(w.hasEnded(), !c.opened);
+        EXPECT_EQ(w.dataLocked, c.opened ? 0 : 1);
+        if (!c.opened) {
+            EXPECT_TRUE(w.closedWhileOpening());
+            EXPECT_FALSE(f.exists("cplot.dat"));
+            EXPECT_FALSE(f.exists("quorvel.INI"));
+            EXPECT_EQ(w.doModal(), IDCANCEL); // the window never runs
+        }
+    }
+}
+
+TEST(CardWindowPassword, ThePromptRunsWhileTheWindowOpens)
+{
+    CardWindow f;
+    f.congregation.password = "Mot";
+    bool prompted = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* prompt = qobject_cast<CPasswordDlg*>(QApplication::activeModalWidget())) {
+            prompted = true;
+            QTest::keyClicks(prompt->control(CPasswordDlg::editId), "Mot");
+        }
+    });
+    CPublisherCardDlg& w = f.open();
+    EXPECT_TRUE(prompted);
+    EXPECT_FALSE(w.hasEnded());
+    EXPECT_EQ(f.list()->count(), 3);
+}
+
+// ---- options ----
+
+TEST(CardWindowOptions, ValuesComeBackOnlyOnOK)
+{
+    CardWindow f;
+    OptionsValues given;
+    int answer = IDCANCEL;
+    f.config.runOptions = [&](OptionsValues& values) {
+        given = values;
+        values.dateFormat = 2;
+        values.topMargin = "0.10";
+        return answer;
+    };
+    CPublisherCardDlg& w = f.open();
+    f.clickRow(2);
+    f.click(Id::IdOptions);
+    EXPECT_EQ(given.topMargin, "0.00");
+    EXPECT_EQ(given.leftMargin, "0.20");
+    EXPECT_EQ(given.layout, w.layout);
+    EXPECT_FALSE(given.portuguese);
+    EXPECT_EQ(w.dateFormat, 0);
+    EXPECT_EQ(w.settingsChanged, 0);
+    EXPECT_EQ(f.selectedText(), QStringLiteral("Martin, Luc")); // no refill
+
+    answer = IDOK;
+    f.click(Id::IdOptions);
+    EXPECT_EQ(w.dateFormat, 2);
+    EXPECT_EQ(w.topMargin, "0.10");
+    EXPECT_EQ(w.settingsChanged, 1);
+    EXPECT_EQ(f.selectedText(), QStringLiteral("Dupont, Anne")); // refilled
+
+    // Once something changed, even a cancelled dialog refills the list.
+    answer = IDCANCEL;
+    f.clickRow(1);
+    f.click(Id::IdOptions);
+    EXPECT_EQ(f.selectedText(), QStringLiteral("Dupont, Anne"));
+    EXPECT_EQ(w.focusWidget(), f.list());
+
+    f.click(Id::IdClose);
+    EXPECT_NE(readBytes(f.dir / "quorvel.INI").find("Alt Date Format=2"), std::string::npos);
+}
+
+TEST(CardWindowOptions, OtherCardVersionDisablesTheCompleteCardControls)
+{
+    CardWindow f;
+    f.config.runOptions = [&](OptionsValues& values) {
+        values.cardVersion = 1;
+        loadLayoutDefaults(values.layout, 1);
+        return IDOK;
+    };
+    CPublisherCardDlg& w = f.open(2024, 10);
+    f.click(Id::IdPreviousYear);
+    ASSERT_EQ(w.previousServiceYear, 1);
+    f.click(Id::IdOptions);
+    EXPECT_EQ(w.cardVersion, 1);
+    for (int id : {Id::IdPrintHeader, Id::IdFullCard, Id::IdPreviousYear}) {
+        EXPECT_FALSE(w.isChecked(id)) << id;
+        EXPECT_FALSE(w.isControlEnabled(id)) << id;
+    }
+    EXPECT_FALSE(w.isControlEnabled(Id::IdFullName));
+    EXPECT_EQ(w.previousServiceYear, 1); // the handlers did not run
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - ") + text(401));
+    f.click(Id::IdClose);
+    EXPECT_TRUE(f.exists("cplot1.dat"));
+    EXPECT_FALSE(f.exists("cplot.dat"));
+}
+
+// ---- printing and the about box ----
+
+TEST(CardWindowPrinting, PrintsOnePageAndGivesTheFocusBack)
+{
+    CardWindow f;
+    const auto pdf = f.dir / "card.pdf";
+    f.config.printToPdf = QString::fromStdString(pdf.string());
+    CPublisherCardDlg& w = f.open();
+    f.paint();
+    w.focusControl(Id::IdOptions);
+    f.click(Id::IdPrint);
+    const std::string bytes = readBytes(pdf);
+    ASSERT_GT(bytes.size(), 1000u);
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_EQ(w.focusWidget(), f.list());
+    EXPECT_FALSE(w.hasEnded()); // the window stays open
+    EXPECT_TRUE(f.messages.empty());
+}
+
+TEST(CardWindowPrinting, BlankNameOrNoPrinter)
+{
+    {
+        WindowFixture f;
+        f.congregation.publishers = {person("", " ", 31)};
+        f.config.printToPdf = QString::fromStdString((f.dir / "card.pdf").string());
+        f.open();
+        f.click(Id::IdPrint);
+        EXPECT_FALSE(std::filesystem::exists(f.dir / "card.pdf"));
+        EXPECT_TRUE(f.messages.empty());
+    }
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    CardWindow f;
+    f.open();
+    f.paint(); // Enter presses the default button of a window on screen
+    QTest::keyClick(f.list(), Qt::Key_Return);
+    EXPECT_EQ(f.messages, std::vector<QString>{QStringLiteral("No Printer")});
+    EXPECT_FALSE(f.window->hasEnded());
+}
+
+TEST(CardWindowAbout, SystemCommandsSixteenToThirtyOneAndF1)
+{
+    CardWindow f;
+    int opened = 0;
+    f.config.showAbout = [&] { ++opened; };
+    CPublisherCardDlg& w = f.open();
+    ASSERT_EQ(w.systemMenuEntries().size(), 2u);
+    EXPECT_EQ(w.systemMenuEntries()[0].command, 0);
+    EXPECT_EQ(w.systemMenuEntries()[1].command, 16);
+    EXPECT_EQ(w.systemMenuEntries()[1].text, QStringLiteral("&A propos de quorvel"));
+    for (int command : {15, 16, 31, 32})
+        w.runSystemCommand(command);
+    EXPECT_EQ(opened, 2);
+    f.paint();
+    w.activateWindow();
+    (void)QTest::qWaitForWindowActive(&w);
+    QTest::keyClick(f.list(), Qt::Key_F1);
+    EXPECT_EQ(opened, 3);
+}
+
+TEST(AboutBox, ShowsTheWorkingDirectory)
+{
+    quorvel::testing::TempDir dir;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const QString here = CAboutDlg::currentDirectory();
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(here.toStdString(), std::filesystem::canonical(dir.path()).string());
+
+    CAboutDlg about;
+    about.directory = here;
+    about.create();
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("A propos de quorvel"));
+    EXPECT_EQ(about.controlText(CAboutDlg::directoryId), here);
+    bool versionShown = false;
+    for (const auto* label : about.findChildren<QLabel*>())
+        versionShown = versionShown || label->text() == QStringLiteral("QUORVEL Version 5    ( 5.0.0.1 )");
+    EXPECT_TRUE(versionShown);
+}
+
+} // namespace
+} // namespace quorvel
