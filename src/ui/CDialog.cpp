@@ -1,5 +1,6 @@
 #include "ui/CDialog.h"
 
+#include "ui/CSpinButton.h"
 #include "ui/OwnerDrawPanel.h"
 #include "ui/ProgramIcon.h"
 
@@ -8,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -39,6 +41,18 @@ CDialog::MessageHandler& messageHandler()
 // widened to the right so that the text is not cut.
 QRect fittedRect(QWidget* widget, QRect rect)
 {
+    // A one-line text that the wider font no longer fits keeps its one line
+    // and reaches a little further to the right.
+    if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().contains(u'\n')) {
+        const QFontMetrics metrics(label->font());
+        const int needed = metrics.horizontalAdvance(label->text()) + 2 * label->frameWidth() + 1;
+        if (rect.height() < 2 * metrics.height() && needed > rect.width()) {
+            label->setWordWrap(false);
+            if (label->alignment() & Qt::AlignLeft)
+                rect.setWidth(needed);
+        }
+        return rect;
+    }
     auto* button = qobject_cast<QAbstractButton*>(widget);
     if (!button || !(qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)))
         return rect;
@@ -51,6 +65,28 @@ QRect fittedRect(QWidget* widget, QRect rect)
         rect.setWidth(hint.width());
     }
     return rect;
+}
+
+// A push button cannot wrap its text by itself: a multi-line button whose
+// text is wider than the button gets a line break at the blank that leaves
+// the two lines most even.
+void wrapButtonText(QPushButton* button)
+{
+    const QString text = button->text();
+    const QFontMetrics metrics(button->font());
+    if (metrics.horizontalAdvance(text) <= button->width() - 8)
+        return;
+    int best = -1;
+    int bestWidth = 0;
+    for (int at = text.indexOf(u' '); at >= 0; at = text.indexOf(u' ', at + 1)) {
+        const int widest = qMax(metrics.horizontalAdvance(text.left(at)), metrics.horizontalAdvance(text.mid(at + 1)));
+        if (best < 0 || widest < bestWidth) {
+            best = at;
+            bestWidth = widest;
+        }
+    }
+    if (best >= 0)
+        button->setText(text.left(best) + u'\n' + text.mid(best + 1));
 }
 
 bool isTextControl(const QWidget* widget)
@@ -78,6 +114,8 @@ CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent)
     for (const ControlTemplate& control : m_template.controls) {
         QWidget* widget = createControl(control);
         widget->setGeometry(fittedRect(widget, m_units.rect(control.x, control.y, control.width, control.height)));
+        if (auto* button = qobject_cast<QPushButton*>(widget); button && (control.style & StyleMultiline))
+            wrapButtonText(button);
         widget->setEnabled(!(control.style & StyleDisabled));
         if (control.style & StyleHidden)
             widget->setVisible(false);
@@ -86,6 +124,14 @@ CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent)
             widget->setObjectName(QStringLiteral("control%1").arg(control.id));
             m_controls[control.id] = widget;
             connectControl(control.id, widget);
+        }
+        if (auto* spin = qobject_cast<CSpinButton*>(widget); spin && !m_order.empty()) {
+            QWidget* buddy = m_order.back();
+            spin->setBuddy(buddy);
+            if (control.style & StyleAlignRight) {
+                const QRect partner = buddy->geometry();
+                spin->setGeometry(partner.right() + 1, partner.top(), spin->width(), partner.height());
+            }
         }
         m_order.push_back(widget);
     }
@@ -119,6 +165,8 @@ QWidget* CDialog::createControl(const ControlTemplate& control)
         auto* edit = new QLineEdit(control.text, this);
         if (control.style & StylePassword)
             edit->setEchoMode(QLineEdit::Password);
+        if (control.style & StyleCenter)
+            edit->setAlignment(Qt::AlignHCenter);
         edit->setFrame(control.style & StyleBorder);
         edit->installEventFilter(this);
         return edit;
@@ -142,6 +190,8 @@ QWidget* CDialog::createControl(const ControlTemplate& control)
         label->setAlignment(horizontal | Qt::AlignTop);
         label->setWordWrap(true);
         label->setTextFormat(Qt::PlainText);
+        if (control.style & StyleBorder)
+            label->setFrameShape(QFrame::Box);
         return label;
     }
     case ControlKind::GroupBox:
@@ -152,6 +202,11 @@ QWidget* CDialog::createControl(const ControlTemplate& control)
         label->setPixmap(programIcon().pixmap(qMin(32, qMin(box.width(), box.height()))));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
+    }
+    case ControlKind::Spin: {
+        auto* spin = new CSpinButton(this);
+        spin->setFocusPolicy((control.style & StyleArrowKeys) ? Qt::ClickFocus : Qt::NoFocus);
+        return spin;
     }
     case ControlKind::OwnerDraw: {
         auto* panel = new COwnerDrawPanel(this);
@@ -177,6 +232,11 @@ void CDialog::connectControl(int id, QWidget* widget)
         connect(edit, &QLineEdit::textChanged, this, [this, id] { onEditChanged(id); });
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         connect(list, &QListWidget::itemSelectionChanged, this, [this, id] { onListSelChange(id); });
+    } else if (auto* spin = qobject_cast<CSpinButton*>(widget)) {
+        connect(spin, &CSpinButton::stepRequested, this, [this, id, spin](int step) {
+            if (onSpinStep(id, step) == 0)
+                spin->moveBy(step);
+        });
     }
 }
 
@@ -450,6 +510,30 @@ void scrollItemToTop(QListWidget* list, int index)
     if (!list || index < 0 || index >= list->count())
         return;
     list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
+}
+
+void CDialog::spinSetRange(int id, int bottom, int top)
+{
+    if (auto* spin = qobject_cast<CSpinButton*>(control(id)))
+        spin->setRange(bottom, top);
+}
+
+void CDialog::spinSetPosition(int id, int position)
+{
+    if (auto* spin = qobject_cast<CSpinButton*>(control(id)))
+        spin->setPosition(position);
+}
+
+int CDialog::spinPosition(int id) const
+{
+    auto* spin = qobject_cast<CSpinButton*>(control(id));
+    return spin ? spin->position() : 0;
+}
+
+QWidget* CDialog::spinBuddy(int id) const
+{
+    auto* spin = qobject_cast<CSpinButton*>(control(id));
+    return spin ? spin->buddy() : nullptr;
 }
 
 void CDialog::postPrivateMessage(int value)

@@ -76,6 +76,14 @@ public:
     bool listSelectPrefix(int id, const QString& prefix);
     void listScrollToTop(int id, int index);
 
+    // ---- spin buttons ----
+    void spinSetRange(int id, int bottom, int top);
+    void spinSetPosition(int id, int position);
+    int spinPosition(int id) const;
+    // The control whose number the spin button steps (the one before it in
+    // the template).
+    QWidget* spinBuddy(int id) const;
+
     // ---- the dialog itself ----
     // Delivered to onPrivateMessage after the current event and any focus
     // change it causes have finished.
@@ -113,6 +121,8 @@ protected:
     virtual void onEditKillFocus(int id) {}
     virtual void onListSelChange(int id) {}
     virtual void onPaintPanel(int id, QPainter& painter) {}
+    // A spin button is about to move by a signed step; 0 lets it move.
+    virtual int onSpinStep(int id, int step) { return 0; }
     virtual void onPrivateMessage(int value) {}
     virtual void onSysCommand(int command) {}
 

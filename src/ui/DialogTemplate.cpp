@@ -71,6 +71,7 @@ std::optional<ControlKind> kindFromName(const QString& name)
         {"LTEXT", ControlKind::LText},           {"CTEXT", ControlKind::CText},
         {"RTEXT", ControlKind::RText},           {"GROUPBOX", ControlKind::GroupBox},
         {"ICON", ControlKind::Icon},             {"OWNERDRAW", ControlKind::OwnerDraw},
+        {"SPIN", ControlKind::Spin},
     };
     for (const auto& [text, kind] : kinds)
         if (name == QLatin1String(text))
@@ -84,6 +85,8 @@ bool parseFlags(const QString& text, unsigned& style)
         {"tabstop", StyleTabStop},         {"disabled", StyleDisabled}, {"hidden", StyleHidden},
         {"password", StylePassword},       {"autohscroll", StyleAutoHScroll},
         {"vscroll", StyleVScroll},         {"border", StyleBorder},
+        {"alignright", StyleAlignRight},   {"arrowkeys", StyleArrowKeys},
+        {"multiline", StyleMultiline},     {"center", StyleCenter},
     };
     style = 0;
     for (const QString& flag : text.split(u',', Qt::SkipEmptyParts)) {

@@ -24,6 +24,7 @@ enum class ControlKind {
     GroupBox,
     Icon,
     OwnerDraw,
+    Spin, // arrows stepping the number of the control just before it
 };
 
 // Style flags of a control.
@@ -35,6 +36,10 @@ enum ControlStyle : unsigned {
     StyleAutoHScroll = 1u << 4,
     StyleVScroll = 1u << 5,
     StyleBorder = 1u << 6,
+    StyleAlignRight = 1u << 7, // a spin button placed at the right of its partner
+    StyleArrowKeys = 1u << 8,  // a spin button that the arrow keys step
+    StyleMultiline = 1u << 9,  // a push button whose text may wrap
+    StyleCenter = 1u << 10,    // an edit field with centred text
 };
 
 // One control: its number (-1 for one the program never addresses), kind,

@@ -1,11 +1,15 @@
 #include "ui/CDialog.h"
+#include "ui/CSpinButton.h"
 #include "ui/DialogTemplate.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -261,6 +265,76 @@ TEST(CDialogTest, MessageBoxGoesToTheHandler)
     CDialog::messageBox(nullptr, QStringLiteral("No Printer"));
     CDialog::setMessageHandler(std::move(previous));
     EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("No Printer")});
+}
+
+} // namespace
+} // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+class SpinDialog : public CDialog {
+public:
+    SpinDialog() : CDialog(130) {}
+    std::vector<std::pair<int, int>> steps;
+    int answer = 0;
+
+protected:
+    int onSpinStep(int id, int step) override
+    {
+        steps.emplace_back(id, step);
+        return answer;
+    }
+};
+
+TEST(CDialogSpin, ArrowsStepTowardsTopWithinTheRangeWhenAllowed)
+{
+    SpinDialog dialog;
+    dialog.create();
+    dialog.show();
+    auto* spin = qobject_cast<CSpinButton*>(dialog.control(1057));
+    ASSERT_NE(spin, nullptr);
+    // The partner is the display just before it, and the arrows sit at its right.
+    ASSERT_NE(dialog.spinBuddy(1057), nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.spinBuddy(1057))->text(), QStringLiteral("Static"));
+    EXPECT_EQ(spin->x(), dialog.spinBuddy(1057)->geometry().right() + 1);
+
+    dialog.spinSetRange(1057, 0, 2);
+    dialog.spinSetPosition(1057, 1);
+    QTest::mouseClick(spin->upArrow(), Qt::LeftButton);
+    EXPECT_EQ(dialog.spinPosition(1057), 2);
+    QTest::mouseClick(spin->upArrow(), Qt::LeftButton);
+    EXPECT_EQ(dialog.spinPosition(1057), 2); // the top of the range holds
+    QTest::mouseClick(spin->downArrow(), Qt::LeftButton);
+    EXPECT_EQ(dialog.spinPosition(1057), 1);
+    EXPECT_EQ(dialog.steps, (std::vector<std::pair<int, int>>{{1057, 1}, {1057, 1}, {1057, -1}}));
+
+    // A range given upside down turns the arrows round.
+    dialog.spinSetRange(1058, 10, 0);
+    dialog.spinSetPosition(1058, 5);
+    QTest::mouseClick(qobject_cast<CSpinButton*>(dialog.control(1058))->upArrow(), Qt::LeftButton);
+    EXPECT_EQ(dialog.spinPosition(1058), 4);
+    EXPECT_EQ(dialog.steps.back(), (std::pair<int, int>{1058, -1}));
+
+    // A handler that answers non-zero keeps the position.
+    dialog.answer = 1;
+    QTest::mouseClick(spin->downArrow(), Qt::LeftButton);
+    EXPECT_EQ(dialog.spinPosition(1057), 1);
+
+    // Positions are 16-bit values.
+    dialog.spinSetPosition(1057, 70000);
+    EXPECT_EQ(dialog.spinPosition(1057), 70000 - 65536);
+}
+
+TEST(CDialogSpin, OptionsTemplateControls)
+{
+    SpinDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), QString());
+    EXPECT_FALSE(dialog.isControlShown(1013));
+    EXPECT_TRUE(dialog.controlText(1012).contains(u'\n')); // wrapped to fit its button
+    EXPECT_EQ(dialog.controlAs<QLineEdit>(1014)->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    for (int id : {1015, 1016, 1017, 1018})
+        EXPECT_TRUE(dialog.controlAs<QRadioButton>(id)) << id;
 }
 
 } // namespace
