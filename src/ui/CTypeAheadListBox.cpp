@@ -70,6 +70,16 @@ void CTypeAheadListBox::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+QItemSelectionModel::SelectionFlags CTypeAheadListBox::selectionCommand(const QModelIndex& index,
+                                                                          const QEvent* event) const
+{
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    return QListWidget::selectionCommand(index, event) == QItemSelectionModel::NoUpdate
+        ? QItemSelectionModel::NoUpdate
+        : QItemSelectionModel::ClearAndSelect;
+}
+
 void CTypeAheadListBox::focusInEvent(QFocusEvent* event)
 {
     m_prefixLength = 0;

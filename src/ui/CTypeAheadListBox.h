@@ -30,6 +30,10 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Like the platform's single-selection list box: a click always selects
+    // the item under it, and a click beside the items changes nothing.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     bool selectQuietly(const QString& prefix);

@@ -143,3 +143,23 @@ TEST(TypeAheadList, FoundItemBecomesTheFirstVisible)
 
 } // namespace
 } // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(TypeAheadList, ClicksNeverLeaveTheListWithoutSelection)
+{
+    ListFixture f;
+    f.list->setCurrentRow(1);
+    const QRect second = f.list->visualItemRect(f.list->item(1));
+    QTest::mouseClick(f.list->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+    EXPECT_EQ(f.selected(), QStringLiteral("Durand, Paul"));
+    const QRect last = f.list->visualItemRect(f.list->item(2));
+    QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 20));
+    EXPECT_EQ(f.selected(), QStringLiteral("Durand, Paul"));
+    QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, last.center());
+    EXPECT_EQ(f.selected(), QStringLiteral("Martin, Luc"));
+}
+
+} // namespace
+} // namespace quorvel
