@@ -85,8 +85,19 @@ TEST(DialogUnitsTest, ConvertsBothCornersWithTheFontsBaseUnits)
 
 TEST(DialogTemplates, ResourcesHoldTheProgramsDialogs)
 {
-    for (int id : {100, 102, 120})
+    for (int id : {100, 102, 120, 130, 131})
         EXPECT_TRUE(loadDialogTemplate(id)) << id;
+    // The layout details hold the 33 fields of a card layout, 40 x 14 units each.
+    const auto details = loadDialogTemplate(131);
+    int fields = 0;
+    for (int id = 1031; id <= 1074; ++id) {
+        if (const ControlTemplate* field = details->find(id); field && field->kind == ControlKind::Edit) {
+            ++fields;
+            EXPECT_EQ(field->width, 40);
+            EXPECT_EQ(field->height, 14);
+        }
+    }
+    EXPECT_EQ(fields, 33);
     EXPECT_FALSE(loadDialogTemplate(999));
     EXPECT_EQ(dialogFont(*loadDialogTemplate(120)).family(), QStringLiteral("Liberation Sans"));
 }
