@@ -299,8 +299,8 @@ TEST(CardWindowFilters, WhoIsListedUnderEachFilter)
     f.congregation.groupCount = 2;
     auto regular = person("Pia", "Regular", 11, 2);
     regular.pioneerStatus[10][0] = 2;
-    auto special = person("Sam", "Special", 12, 2);
-    special.pioneerStatus[10][0] = 3;
+    auto third = person("Sam", "Sauvage", 12, 2);
+    third.pioneerStatus[10][0] = 3; // another pioneer kind, counted with the regular ones
     auto auxiliary = person("Alice", "Aux", 13, 2);
     auxiliary.pioneerStatus[10][0] = 1;
     auto former = person("Fred", "Former", 14, 2);
@@ -309,12 +309,12 @@ TEST(CardWindowFilters, WhoIsListedUnderEachFilter)
     auto hidden = person("Hugo", "Hidden", 15, 0);
     hidden.hidden = true;
     auto odd = person("Otto", "Odd", 16, static_cast<std::int8_t>(-56)); // group byte 200
-    f.congregation.publishers = {regular, special, auxiliary, former, hidden, odd};
+    f.congregation.publishers = {regular, third, auxiliary, former, hidden, odd};
     CPublisherCardDlg& w = f.open(2024, 12);
 
-    EXPECT_EQ(f.listTexts(), (QStringList{"Regular, Pia", "Special, Sam", "Aux, Alice", "Former, Fred", "Odd, Otto"}));
+    EXPECT_EQ(f.listTexts(), (QStringList{"Regular, Pia", "Sauvage, Sam", "Aux, Alice", "Former, Fred", "Odd, Otto"}));
     f.click(Id::IdFilter);
-    EXPECT_EQ(f.listTexts(), (QStringList{"Regular, Pia", "Special, Sam"}));
+    EXPECT_EQ(f.listTexts(), (QStringList{"Regular, Pia", "Sauvage, Sam"}));
     f.click(Id::IdFilter);
     EXPECT_EQ(w.controlText(Id::IdFilter), QStringLiteral("Groupe 1"));
     EXPECT_TRUE(f.listTexts().isEmpty());
