@@ -252,8 +252,14 @@ void CPublisherCardDlg::onFullCardClicked()
             enableControl(id, false);
         }
         // The complete card is drawn on plain paper in the first card version.
-        cardVersion = 0;
-        loadLayout(layout, cardVersion, m_config.dataDirectory);
+        // The layout in the window may hold changes accepted in Options that
+        // no file has yet: in that version it stays as it is, and from
+        // another version it is saved before the first version's is loaded.
+        if (cardVersion != 0) {
+            writeLayoutFile(layout, cardVersion, m_config.dataDirectory);
+            cardVersion = 0;
+            loadLayout(layout, cardVersion, m_config.dataDirectory);
+        }
         updateTitle();
         applyServiceYearControls();
     } else {

@@ -492,6 +492,34 @@ TEST(CardWindowOptions, ValuesComeBackOnlyOnOK)
     EXPECT_NE(readBytes(f.dir / "quorvel.INI").find("Alt Date Format=2"), std::string::npos);
 }
 
+TEST(CardWindowOptions, CompleteCardKeepsTheLayoutAcceptedInOptions)
+{
+    // A layout accepted in Options lives only in the window until it closes;
+    // switching to the complete card must not throw it away in favour of the
+    // older file.
+    CardWindow f;
+    CardLayout onDisk;
+    loadLayoutDefaults(onDisk, 0);
+    onDisk.setValue(LayoutSlot::nameX, "1.11");
+    writeLayoutFile(onDisk, 0, f.dir.path());
+    f.config.runOptions = [&](OptionsValues& values) {
+        values.layout.setValue(LayoutSlot::nameX, "2.22");
+        return IDOK;
+    };
+    CPublisherCardDlg& w = f.open();
+    ASSERT_EQ(w.layout.value(LayoutSlot::nameX), "1.11");
+    f.click(Id::IdOptions);
+    ASSERT_EQ(w.layout.value(LayoutSlot::nameX), "2.22");
+    f.click(Id::IdFullCard);
+    EXPECT_EQ(w.fullCard, 1);
+    EXPECT_EQ(w.cardVersion, 0);
+    EXPECT_EQ(w.layout.value(LayoutSlot::nameX), "2.22");
+    f.click(Id::IdClose);
+    CardLayout written;
+    ASSERT_TRUE(readLayoutFile(written, 0, f.dir.path()));
+    EXPECT_EQ(written.value(LayoutSlot::nameX), "2.22");
+}
+
 TEST(CardWindowOptions, OtherCardVersionDisablesTheCompleteCardControls)
 {
     CardWindow f;
