@@ -13,6 +13,32 @@ using test::RecordBytes;
 
 CardDates datesFor(int year, int month) { return CardDates::fromToday(year, month); }
 
+TEST(CardDatesFromToday, ReportMonthYearAndServiceYear)
+{
+    struct Case {
+        int year, month; // today, month 1 = January
+        int reportMonth, reportYear, monthsElapsed, serviceYearNumber;
+    };
+    const Case cases[] = {
+        {2025, 1, 11, 24, 4, 2025},  // January: December of last year; the service year ends this year
+        {2024, 10, 8, 24, 1, 2025},  // October: September opens the next service year
+        {2024, 9, 7, 24, 12, 2024},  // September: August closes this one
+        {2024, 12, 10, 24, 3, 2025}, // December: November
+        {2025, 3, 1, 25, 6, 2025},   // March: February
+        {2000, 1, 11, 255, 4, 2000}, // the year before 2000 is held as a byte, odd like 1999
+        {2256, 2, 0, 0, 5, 2256},    // the two-digit year wraps at 256
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.year << "-" << c.month);
+        const CardDates d = datesFor(c.year, c.month);
+        EXPECT_EQ(d.reportMonth, c.reportMonth);
+        EXPECT_EQ(d.reportYear, c.reportYear);
+        EXPECT_EQ(d.currentYear, c.year);
+        EXPECT_EQ(d.monthsElapsed, c.monthsElapsed);
+        EXPECT_EQ(d.serviceYearNumber, c.serviceYearNumber);
+    }
+}
+
 TEST(ServiceYear, EndAndRowSlotsFollowTheReportMonth)
 {
     struct Case {
