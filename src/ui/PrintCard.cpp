@@ -3,6 +3,7 @@
 #include "ui/CPublisherCardDlg.h"
 
 #include "data/NameFormat.h"
+#include "print/CardText.h"
 #include "print/PrintJob.h"
 #include "print/qt/QtDrawingSurface.h"
 
@@ -46,9 +47,17 @@ void CPublisherCardDlg::PrintCard()
         return;
     }
     {
+        // The header preview settles the name and mobile number when it
+        // paints, but a selection typed just before Enter may not have been
+        // painted yet: settle them now by the same rule, so the card never
+        // carries the previous publisher's name.
+        CardData card = cardSnapshot();
+        settleCardTexts(card, table, extended, useFullName != 0);
+        displayName = card.displayName;
+        mobileText = card.mobileText;
         QtDrawingSurface surface(painter);
         surface.setPagedDevice(printer.get());
-        printCard(surface, cardSnapshot());
+        printCard(surface, card);
     }
     painter.end();
     focusControl(IdList);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace quorvel {
@@ -562,6 +563,29 @@ TEST(CardWindowPrinting, PrintsOnePageAndGivesTheFocusBack)
     EXPECT_EQ(w.focusWidget(), f.list());
     EXPECT_FALSE(w.hasEnded()); // the window stays open
     EXPECT_TRUE(f.messages.empty());
+}
+
+TEST(CardWindowPrinting, PrintsTheNameOfASelectionNotYetPainted)
+{
+    CardWindow f;
+    const auto pdf = f.dir / "card.pdf";
+    f.config.printToPdf = QString::fromStdString(pdf.string());
+    CPublisherCardDlg& w = f.open();
+    f.paint();
+    ASSERT_EQ(w.displayName, "Anne-Marie Dupont");
+    // Typed letters select Martin; Enter comes before the previews repaint.
+    QTest::keyClicks(f.list(), "ma");
+    ASSERT_EQ(w.selectedRecord, 3);
+    w.PrintCard();
+    EXPECT_EQ(w.displayName, "Luc Martin");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    const auto txt = f.dir / "card.txt";
+    ASSERT_EQ(std::system(("pdftotext '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
+    const std::string printed = readBytes(txt);
+    EXPECT_NE(printed.find("Luc Martin"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Dupont"), std::string::npos) << printed;
 }
 
 TEST(CardWindowPrinting, BlankNameOrNoPrinter)
