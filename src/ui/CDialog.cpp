@@ -111,34 +111,51 @@ CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent)
     setFixedSize(m_units.x(m_template.width), m_units.y(m_template.height));
     setModal(true);
 
-    for (const ControlTemplate& control : m_template.controls) {
-        QWidget* widget = createControl(control);
-        widget->setGeometry(fittedRect(widget, m_units.rect(control.x, control.y, control.width, control.height)));
-        if (auto* button = qobject_cast<QPushButton*>(widget); button && (control.style & StyleMultiline))
-            wrapButtonText(button);
-        widget->setEnabled(!(control.style & StyleDisabled));
-        if (control.style & StyleHidden)
-            widget->setVisible(false);
-        widget->setProperty(controlIdProperty, control.id);
-        if (control.id != -1) {
-            widget->setObjectName(QStringLiteral("control%1").arg(control.id));
-            m_controls[control.id] = widget;
-            connectControl(control.id, widget);
-        }
-        if (auto* spin = qobject_cast<CSpinButton*>(widget); spin && !m_order.empty()) {
-            QWidget* buddy = m_order.back();
-            spin->setBuddy(buddy);
-            if (control.style & StyleAlignRight) {
-                const QRect partner = buddy->geometry();
-                spin->setGeometry(partner.right() + 1, partner.top(), spin->width(), partner.height());
-            }
-        }
-        m_order.push_back(widget);
-    }
+    for (const ControlTemplate& control : m_template.controls)
+        placeControl(control);
     applyTabOrder();
 }
 
 CDialog::~CDialog() = default;
+
+QWidget* CDialog::placeControl(const ControlTemplate& control)
+{
+    QWidget* widget = createControl(control);
+    widget->setGeometry(fittedRect(widget, m_units.rect(control.x, control.y, control.width, control.height)));
+    if (auto* button = qobject_cast<QPushButton*>(widget); button && (control.style & StyleMultiline))
+        wrapButtonText(button);
+    widget->setEnabled(!(control.style & StyleDisabled));
+    if (control.style & StyleHidden)
+        widget->setVisible(false);
+    widget->setProperty(controlIdProperty, control.id);
+    if (control.id != -1) {
+        widget->setObjectName(QStringLiteral("control%1").arg(control.id));
+        m_controls[control.id] = widget;
+        connectControl(control.id, widget);
+    }
+    if (auto* spin = qobject_cast<CSpinButton*>(widget); spin && !m_order.empty()) {
+        QWidget* buddy = m_order.back();
+        spin->setBuddy(buddy);
+        if (control.style & StyleAlignRight) {
+            const QRect partner = buddy->geometry();
+            spin->setGeometry(partner.right() + 1, partner.top(), spin->width(), partner.height());
+        }
+    }
+    m_order.push_back(widget);
+    return widget;
+}
+
+QWidget* CDialog::addControl(const ControlTemplate& control)
+{
+    if (control.id != -1 && m_controls.count(control.id))
+        return m_controls[control.id];
+    QWidget* widget = placeControl(control);
+    // A child made after its window was shown stays hidden until told.
+    if (isVisible() && !(control.style & StyleHidden))
+        widget->show();
+    applyTabOrder();
+    return widget;
+}
 
 QWidget* CDialog::createControl(const ControlTemplate& control)
 {

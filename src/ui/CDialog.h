@@ -129,6 +129,10 @@ protected:
     // Puts a control of the program's own class in the place of a template
     // control: same number, rectangle, state and tab position.
     void takeOver(int id, QWidget* replacement);
+    // Adds a control that this build's template lacks, placed and numbered
+    // like the template's own and last in tab order. A number already in use
+    // gives the existing control.
+    QWidget* addControl(const ControlTemplate& control);
 
     void accept() override;
     void reject() override;
@@ -137,6 +141,7 @@ protected:
 
 private:
     QWidget* createControl(const ControlTemplate& control);
+    QWidget* placeControl(const ControlTemplate& control);
     void connectControl(int id, QWidget* widget);
     void applyTabOrder();
     QListWidget* list(int id) const;
