@@ -33,6 +33,11 @@ CPublisherCardDlg::CPublisherCardDlg(PublisherCardConfig config, QWidget* parent
 {
     if (m_config.profilePath.empty())
         m_config.profilePath = profileFileName(runningProgramPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData()));
+    if (!m_config.runOptions) {
+        m_config.runOptions = [this](OptionsValues& values) {
+            return runOptionsDialog(values, m_config.dataDirectory, printerName, m_config.printerSetup, this);
+        };
+    }
 }
 
 CPublisherCardDlg::~CPublisherCardDlg() = default;

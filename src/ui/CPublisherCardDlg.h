@@ -10,6 +10,7 @@
 #include "print/CardDates.h"
 #include "print/DrawingSurface.h"
 #include "ui/CDialog.h"
+#include "ui/COptionsDlg.h"
 #include "ui/OptionsHandOver.h"
 
 #include <QString>
@@ -37,8 +38,12 @@ struct PublisherCardConfig {
     // Asks for the data password; returns whether it was typed right.
     // Default: the password prompt.
     std::function<bool(const std::string& storedPassword, const char* codePage)> askPassword;
-    // Default: the Options dialog (a later piece; until then it cancels).
+    // Default: the Options dialog, modal, with the layout files in
+    // dataDirectory.
     OptionsRunner runOptions;
+    // The printer set-up opened from the Options dialog; default: the
+    // platform's print dialog. The chosen printer becomes printerName.
+    COptionsDlg::PrinterSetup printerSetup;
     // Opens the about box; default: the about dialog, modal.
     std::function<void()> showAbout;
     // Prints into this PDF file instead of the current printer when set.

@@ -1,0 +1,270 @@
+#include "ui/COptionsDlg.h"
+
+#include "app/StringTable.h"
+#include "layout/LayoutValue.h"
+#include "ui/CLayoutDetailsDlg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <cstdio>
+
+namespace quorvel {
+
+namespace {
+
+QString tableText(int id) { return QString::fromUtf8(loadString(id)); }
+
+// Layout texts are single-byte characters, one per byte.
+QString layoutText(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
+std::string layoutBytes(const QString& text) { return text.toLatin1().toStdString(); }
+
+// The check box of the first-name sort exists only in the portuguese
+// profile; this build's template has no place for it, so it goes beside
+// the date formats, where the hidden data-folder button would stand.
+ControlTemplate firstNameSortBox()
+{
+    ControlTemplate box;
+    box.id = COptionsDlg::IdFirstNameSort;
+    box.kind = ControlKind::CheckBox;
+    box.text = tableText(152);
+    box.style = StyleTabStop;
+    box.x = 199;
+    box.y = 22;
+    box.width = 87;
+    box.height = 10;
+    return box;
+}
+
+} // namespace
+
+COptionsDlg::COptionsDlg(QWidget* parent) : CDialog(templateId, parent) {}
+
+COptionsDlg::~COptionsDlg() = default;
+
+void COptionsDlg::setValues(const OptionsValues& values)
+{
+    dateFormat = values.dateFormat;
+    topMargin = values.topMargin;
+    leftMargin = values.leftMargin;
+    firstNameSort = values.firstNameSort;
+    showFirstNameSort = values.portuguese ? 1 : 0;
+    cardVersion = values.cardVersion;
+    fullCard = values.fullCard ? 1 : 0;
+    layout = values.layout;
+}
+
+void COptionsDlg::getValues(OptionsValues& values) const
+{
+    values.dateFormat = dateFormat;
+    values.topMargin = topMargin;
+    values.leftMargin = leftMargin;
+    values.cardVersion = cardVersion;
+    values.firstNameSort = firstNameSort;
+    values.layout = layout;
+}
+
+bool COptionsDlg::onInitDialog()
+{
+    // A date format from a hand-edited profile outside the four formats
+    // ticks no button and comes back unchanged unless the user picks one.
+    if (dateFormat >= 0 && dateFormat <= IdLastDateFormat - IdFirstDateFormat)
+        setChecked(IdFirstDateFormat + dateFormat, true);
+
+    setControlText(IdTopMargin, QString::fromStdString(topMargin));
+    setControlText(IdLeftMargin, QString::fromStdString(leftMargin));
+
+    spinSetRange(IdTopSpin, topLower, topUpper);
+    spinSetRange(IdHeightSpin, heightLower, heightSpinTop);
+    refreshSpinDisplays();
+
+    listClear(IdCardVersion);
+    const int versions = cardVersionCount();
+    for (int i = 0; i < versions; ++i)
+        listInsert(IdCardVersion, i, tableText(400 + i));
+    if (cardVersion < 0 || cardVersion >= versions)
+        cardVersion = 0;
+    listSetSelectedIndex(IdCardVersion, cardVersion);
+    // The complete card is always drawn in the first card version.
+    if (fullCard)
+        enableControl(IdCardVersion, false);
+
+    if (showFirstNameSort) {
+        addControl(firstNameSortBox());
+        setChecked(IdFirstNameSort, firstNameSort != 0);
+    }
+    return true;
+}
+
+void COptionsDlg::refreshSpinDisplays()
+{
+    showSpinValue(IdTopSpin, bodyTop);
+    showSpinValue(IdHeightSpin, bodyHeight);
+}
+
+void COptionsDlg::showSpinValue(int spinId, LayoutSlot slot)
+{
+    spinSetPosition(spinId, layoutValueHundredths(layout.value(slot)));
+    if (auto* display = qobject_cast<QLabel*>(spinBuddy(spinId)))
+        display->setText(layoutText(layout.value(slot)));
+}
+
+std::string COptionsDlg::hundredthsText(int hundredths)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%3d", hundredths);
+    const std::string field(digits);
+    return field.substr(0, 1) + "." + field.substr(1, 2);
+}
+
+int COptionsDlg::onSpinStep(int id, int step)
+{
+    if (id != IdTopSpin && id != IdHeightSpin)
+        return 0;
+    const bool top = id == IdTopSpin;
+    const LayoutSlot slot = top ? bodyTop : bodyHeight;
+    const int lower = top ? topLower : heightLower;
+    const int upper = top ? topUpper : heightUpper;
+
+    // The display, not the button's own position, holds the value: the
+    // height goes on past the top of its button's range. Every press moves
+    // one hundredth at most, whatever size of step the button asks for.
+    auto* display = qobject_cast<QLabel*>(spinBuddy(id));
+    int value = layoutValueHundredths(display ? layoutBytes(display->text()) : std::string(layout.value(slot)));
+    if (step < 0 && value > lower)
+        --value;
+    else if (step > 0 && value < upper)
+        ++value;
+
+    const std::string text = hundredthsText(value);
+    layout.setValue(slot, text);
+    if (display)
+        display->setText(layoutText(text));
+    return 0;
+}
+
+void COptionsDlg::onClicked(int id)
+{
+    if (id >= IdFirstDateFormat && id <= IdLastDateFormat) {
+        dateFormat = id - IdFirstDateFormat;
+        return;
+    }
+    switch (id) {
+    case IdReset:
+        // Every value of the version, the header positions too; the file
+        // stays as it is until the window saves the layout.
+        loadLayoutDefaults(layout, cardVersion);
+        refreshSpinDisplays();
+        break;
+    case IdDetails:
+        openDetails();
+        break;
+    case IdPrinter:
+        openPrinterSetup();
+        break;
+    default:
+        break;
+    }
+}
+
+void COptionsDlg::onEditKillFocus(int id)
+{
+    if (id == IdTopMargin || id == IdLeftMargin)
+        validateMargin(id);
+}
+
+void COptionsDlg::validateMargin(int fieldId)
+{
+    std::string& margin = fieldId == IdTopMargin ? topMargin : leftMargin;
+    std::string typed = controlText(fieldId).toStdString();
+    if (normalizeLayoutValue(typed))
+        margin = typed;
+    else
+        messageBox(this, tableText(116));
+    // A refused entry gives way to the last margin accepted.
+    setControlText(fieldId, QString::fromStdString(margin));
+}
+
+void COptionsDlg::onListSelChange(int id)
+{
+    if (id == IdCardVersion)
+        changeCardVersion();
+}
+
+void COptionsDlg::changeCardVersion()
+{
+    const int selected = listSelectedIndex(IdCardVersion);
+    if (selected < 0 || selected == cardVersion)
+        return;
+    // The working copy belongs to the version selected until now and is
+    // saved to its file at once; Cancel does not take that back.
+    writeLayoutFile(layout, cardVersion, dataDirectory);
+    cardVersion = selected;
+    loadLayout(layout, cardVersion, dataDirectory);
+    refreshSpinDisplays();
+}
+
+void COptionsDlg::openDetails()
+{
+    CLayoutDetailsDlg details(this);
+    details.layout = layout;
+    details.cardVersion = cardVersion;
+    const int result = runDetails ? runDetails(details) : details.doModal();
+    if (result == IDOK)
+        layout = details.layout;
+    refreshSpinDisplays();
+}
+
+void COptionsDlg::openPrinterSetup()
+{
+    const PrinterSetup& setup = printerSetup ? printerSetup : PrinterSetup(&COptionsDlg::standardPrinterSetup);
+    if (std::optional<QString> chosen = setup(this, printerName))
+        printerName = *chosen;
+}
+
+std::optional<QString> COptionsDlg::standardPrinterSetup(QWidget* parent, const QString& current)
+{
+    QPrinter printer;
+    if (!current.isEmpty())
+        printer.setPrinterName(current);
+    QPrintDialog dialog(&printer, parent);
+    // The set-up form: printer and paper, no page range, selection or
+    // printing to a file.
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return printer.printerName();
+}
+
+void COptionsDlg::onOK()
+{
+    // A margin typed just before OK (Enter in its field) has not lost the
+    // focus yet. One not touched since it was shown goes back as it came.
+    for (int id : {IdTopMargin, IdLeftMargin}) {
+        if (auto* edit = controlAs<QLineEdit>(id); edit && edit->isModified())
+            validateMargin(id);
+    }
+    firstNameSort = showFirstNameSort && isChecked(IdFirstNameSort) ? 1 : 0;
+    CDialog::onOK();
+}
+
+int runOptionsDialog(OptionsValues& values, const std::filesystem::path& dataDirectory, QString& printerName,
+                     const COptionsDlg::PrinterSetup& printerSetup, QWidget* parent)
+{
+    COptionsDlg dialog(parent);
+    dialog.setValues(values);
+    dialog.dataDirectory = dataDirectory;
+    dialog.printerName = printerName;
+    dialog.printerSetup = printerSetup;
+    const int result = dialog.doModal();
+    // The printer chosen in the set-up stays chosen however the dialog ends.
+    printerName = dialog.printerName;
+    if (result != IDOK)
+        return IDCANCEL;
+    dialog.getValues(values);
+    return IDOK;
+}
+
+} // namespace quorvel

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "layout/CardLayout.h"
+#include "ui/CDialog.h"
+#include "ui/OptionsHandOver.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quorvel {
+
+class CLayoutDetailsDlg;
+
+// The settings that shape the printed card: margins, date format, card
+// version, the top and height of the monthly figures, the printer. It
+// works on copies; the caller reads them back after OK.
+class COptionsDlg : public CDialog {
+    Q_OBJECT
+public:
+    static constexpr int templateId = 130;
+
+    enum ControlId : int {
+        IdPrinter = 1012,
+        IdTopMargin = 1014,
+        IdFirstDateFormat = 1015, // date format f is radio button 1015 + f
+        IdLastDateFormat = 1018,
+        IdLeftMargin = 1019,
+        IdTopSpin = 1057,
+        IdHeightSpin = 1058,
+        IdReset = 1061,
+        IdDetails = 1062,
+        IdCardVersion = 1067,
+        IdFirstNameSort = 1082, // only in the portuguese profile, added by the dialog
+    };
+
+    // Steps of the spin buttons, in hundredths of an inch. The height's
+    // display goes further than its button's own range.
+    static constexpr int topLower = 100, topUpper = 150;
+    static constexpr int heightLower = 150, heightUpper = 220, heightSpinTop = 200;
+
+    explicit COptionsDlg(QWidget* parent = nullptr);
+    ~COptionsDlg() override;
+
+    int dateFormat = 0;
+    int cardVersion = 0;
+    int firstNameSort = 0;
+    int showFirstNameSort = 0;
+    std::string topMargin;
+    std::string leftMargin;
+    int fullCard = 0;
+    CardLayout layout; // the working copy
+
+    // Where the layout files of the card versions lie (empty: the current
+    // working directory).
+    std::filesystem::path dataDirectory;
+
+    // The printer chosen during the run: in, the one chosen so far (empty:
+    // the system's default); out, the one chosen in the printer set-up.
+    QString printerName;
+    // Opens the printer set-up for a printer; returns the chosen printer's
+    // name, or nothing when the set-up was cancelled. Default: the
+    // platform's print dialog in its set-up form.
+    using PrinterSetup = std::function<std::optional<QString>(QWidget* parent, const QString& current)>;
+    PrinterSetup printerSetup;
+    // Runs the layout details dialog; default: modally. Tests may drive it.
+    using DetailsRunner = std::function<int(CLayoutDetailsDlg& details)>;
+    DetailsRunner runDetails;
+
+    // Copies the window's values in and, after OK, out again.
+    void setValues(const OptionsValues& values);
+    void getValues(OptionsValues& values) const;
+
+    static std::optional<QString> standardPrinterSetup(QWidget* parent, const QString& current);
+    // "1.32" from 132, three characters right-aligned around a point.
+    static std::string hundredthsText(int hundredths);
+
+protected:
+    bool onInitDialog() override;
+    void onOK() override;
+    void onClicked(int id) override;
+    void onEditKillFocus(int id) override;
+    void onListSelChange(int id) override;
+    int onSpinStep(int id, int step) override;
+
+private:
+    void refreshSpinDisplays();
+    void showSpinValue(int spinId, LayoutSlot slot);
+    void validateMargin(int fieldId);
+    void changeCardVersion();
+    void openDetails();
+    void openPrinterSetup();
+};
+
+// The window's default Options runner: the dialog on the window's copies,
+// the layout files in `dataDirectory`, and the printer chosen in its set-up
+// handed back through `printerName` however the dialog ends.
+int runOptionsDialog(OptionsValues& values, const std::filesystem::path& dataDirectory, QString& printerName,
+                     const COptionsDlg::PrinterSetup& printerSetup = {}, QWidget* parent = nullptr);
+
+} // namespace quorvel
