@@ -76,7 +76,7 @@ public:
     virtual int unitsPerInchY() const = 0;
     virtual void setOneToOneMapping() = 0;
 
-    virtual SurfaceObject createFont(const FontSpec& spec) = 0;
+    virtual SurfaceObject createFont(const FontSpec& request) = 0;
     virtual SurfaceObject createPen(int width) = 0; // solid black
     virtual SurfaceObject stockObject(StockObject which) = 0;
     virtual SurfaceObject select(SurfaceObject object) = 0;
