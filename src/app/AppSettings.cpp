@@ -1,10 +1,13 @@
 #include "app/AppSettings.h"
 
 #include "app/IniFile.h"
+#include "app/ProfileLocation.h"
 #include "app/StringTable.h"
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace quorvel {
 namespace {
@@ -20,11 +23,42 @@ int lowByte(int value)
     return value & 0xFF;
 }
 
+// The user's profile, with a second profile that answers for every key
+// the first one lacks.
+class LayeredProfile {
+public:
+    LayeredProfile(IniFile own, IniFile defaults) : own_(std::move(own)), defaults_(std::move(defaults)) {}
+
+    int readInt(std::string_view section, std::string_view key, int fallback) const
+    {
+        return pick(section, key).readInt(section, key, fallback);
+    }
+    std::string readString(std::string_view section, std::string_view key, std::string_view fallback) const
+    {
+        return pick(section, key).readString(section, key, fallback);
+    }
+
+private:
+    const IniFile& pick(std::string_view section, std::string_view key) const
+    {
+        return own_.contains(section, key) ? own_ : defaults_;
+    }
+
+    IniFile own_;
+    IniFile defaults_;
+};
+
 } // namespace
 
 AppSettings readSettings(const std::filesystem::path& iniPath, const LanguageProfile& language)
 {
-    const IniFile ini = IniFile::load(iniPath);
+    return readSettings(iniPath, {}, language);
+}
+
+AppSettings readSettings(const std::filesystem::path& iniPath, const std::filesystem::path& defaultsPath,
+                         const LanguageProfile& language)
+{
+    const LayeredProfile ini(IniFile::load(iniPath), defaultsPath.empty() ? IniFile() : IniFile::load(defaultsPath));
     AppSettings s;
 
     s.firstNameSort = language.isPortuguese() ? lowByte(ini.readInt(kFirstNameSort, "Enabled", 1)) : 0;
@@ -54,6 +88,9 @@ bool saveSettings(const std::filesystem::path& iniPath, const AppSettings& setti
     ini.writeInt(kDataLocation, "Drive", 0);
     if (language.isPortuguese())
         ini.writeInt(kFirstNameSort, "Enabled", settings.firstNameSort);
+    // A per-user profile may be the first file in its folder.
+    if (!makeProfileFolder(iniPath))
+        return false;
     return ini.save(iniPath);
 }
 

@@ -23,6 +23,11 @@ struct AppSettings {
 
 // Reads the settings; a missing file or key gives the defaults.
 AppSettings readSettings(const std::filesystem::path& iniPath, const LanguageProfile& language);
+// The same, with every key that `iniPath` lacks read from `defaultsPath`
+// (none when empty): a user's own profile over the one an installation
+// provides.
+AppSettings readSettings(const std::filesystem::path& iniPath, const std::filesystem::path& defaultsPath,
+                         const LanguageProfile& language);
 // Writes every setting (the caller decides whether anything changed).
 // Returns false when the profile could not be written; nothing is damaged then.
 bool saveSettings(const std::filesystem::path& iniPath, const AppSettings& settings, const LanguageProfile& language);

@@ -65,7 +65,8 @@ QString pngPageName(const std::string& output, int page)
 } // namespace
 
 ExportResult exportCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
-                         const std::filesystem::path& profilePath, PasswordPrompt askPassword)
+                         const std::filesystem::path& profilePath, PasswordPrompt askPassword,
+                         const std::filesystem::path& profileDefaults)
 {
     ExportResult result;
     const LanguageProfile language = LanguageProfile::current();
@@ -101,7 +102,7 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
     RemarkTable remarks;
     loadRemarks(remarks, table, dataDirectory);
 
-    const AppSettings settings = readSettings(profilePath, language);
+    const AppSettings settings = readSettings(profilePath, profileDefaults, language);
 
     // Which publishers.
     const std::vector<int> listed = listedPublishers(table);

@@ -5,6 +5,7 @@
 #include "ExportOptions.h"
 
 #include "app/AppSettings.h"
+#include "app/ProfileLocation.h"
 
 #include <QGuiApplication>
 
@@ -64,10 +65,11 @@ int main(int argc, char** argv)
     QGuiApplication app(qtArgc, qtArgv);
 
     try {
-        // The profile of the quorvel program installed beside this one.
+        // The profile of the quorvel program installed beside this one, or
+        // the user's own where that one is kept per user.
         const auto self = runningProgramPath(argv[0]);
-        const auto profile = profileFileName(self.parent_path() / "quorvel");
-        const ExportResult result = exportCards(*options, {}, profile, askPasswordOnTerminal);
+        const auto profile = locateProfile(self.parent_path() / "quorvel", currentProfileEnvironment());
+        const ExportResult result = exportCards(*options, {}, profile.path, askPasswordOnTerminal, profile.defaults);
         if (result.exitCode != ExitOk) {
             std::cerr << "quorvel-print: " << result.message << '\n';
             return result.exitCode;

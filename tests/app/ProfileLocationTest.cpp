@@ -1,0 +1,274 @@
+#include "app/AppSettings.h"
+#include "app/DataFolder.h"
+#include "app/ProfileLocation.h"
+#include "app/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+using testing::readBytes;
+using testing::writeBytes;
+
+const LanguageProfile kFrench = LanguageProfile::fromCode("french");
+
+// Runs `work` as a user without privileges and returns what it printed: a
+// child that drops to "nobody" when the tests run as root (as in CI), else
+// this user, who is unprivileged already. Files the test made as root are
+// then root's, like an installed program's.
+std::string asUnprivilegedUser(const std::function<std::string()>& work)
+{
+    if (::geteuid() != 0)
+        return work();
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(3);
+        const std::string out = work();
+        const bool written = ::write(pipeEnds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        ::_exit(written ? 0 : 4);
+    }
+    ::close(pipeEnds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "child failed with status " + std::to_string(status);
+    return out;
+}
+
+// A folder tree an unprivileged user can walk: an install folder only root
+// may write ("usr/bin") and a home folder of the user's own.
+class InstallFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::chmod(dir.path().c_str(), 0755);
+        fs::create_directories(bin);
+        fs::create_directories(home);
+        // Only root could write here: for a user running the tests, their
+        // own folder made read-only.
+        ::chmod(bin.c_str(), 0555);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+        }
+        environment.home = home.string();
+    }
+
+    void TearDown() override { ::chmod(bin.c_str(), 0755); }
+
+    // The profile an administrator put beside the installed program.
+    void installProfile(mode_t mode)
+    {
+        ::chmod(bin.c_str(), 0755);
+        writeBytes(bin / "quorvel.INI", "[Format]\nAlt Date Format=2\n[Margins]\nTop=0.35\n");
+        ::chmod((bin / "quorvel.INI").c_str(), mode);
+        ::chmod(bin.c_str(), 0555);
+    }
+
+    std::string located() const
+    {
+        return asUnprivilegedUser([&] {
+            const ProfileLocation where = locateProfile(bin / "quorvel", environment);
+            return where.path.string() + "|" + where.defaults.string();
+        });
+    }
+
+    TempDir dir;
+    fs::path bin = dir / "usr/bin";
+    fs::path home = dir / "home";
+    ProfileEnvironment environment;
+};
+
+TEST(UserProfilePath, FollowsTheXdgRules)
+{
+    struct Case {
+        const char* name;
+        const char* configHome;
+        const char* home;
+        const char* expected;
+    } const cases[] = {
+        {"config home wins", "/cfg", "/home/a", "/cfg/quorvel/quorvel.INI"},
+        {"unset config home", "", "/home/a", "/home/a/.config/quorvel/quorvel.INI"},
+        {"relative config home is ignored", "cfg", "/home/a", "/home/a/.config/quorvel/quorvel.INI"},
+        {"nothing known", "", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(userProfilePath({c.configHome, c.home}).string(), c.expected) << c.name;
+}
+
+TEST(LocateProfile, WritableProgramFolderKeepsTheProfileBesideIt)
+{
+    TempDir dir;
+    const ProfileLocation where = locateProfile(dir / "quorvel", {"", "/nonexistent-home"});
+    EXPECT_EQ(where.path, dir / "quorvel.INI");
+    EXPECT_TRUE(where.defaults.empty());
+}
+
+TEST(LocateProfile, SystemProgramFoldersNeverHoldAProfileEvenForRoot)
+{
+    for (const char* program : {"/usr/bin/quorvel", "/usr/local/bin/quorvel", "/bin/quorvel", "/usr/../usr/bin/quorvel"}) {
+        const ProfileLocation where = locateProfile(program, {"", "/home/a"});
+        EXPECT_EQ(where.path, fs::path("/home/a/.config/quorvel/quorvel.INI")) << program;
+    }
+}
+
+TEST_F(InstallFixture, ReadOnlyInstallUsesTheUserProfileWithTheInstalledOneAsDefaults)
+{
+    installProfile(0444);
+    const std::string own = (home / ".config/quorvel/quorvel.INI").string();
+    EXPECT_EQ(located(), own + "|" + (bin / "quorvel.INI").string());
+
+    environment.configHome = (home / "cfg").string();
+    EXPECT_EQ(located(), (home / "cfg/quorvel/quorvel.INI").string() + "|" + (bin / "quorvel.INI").string());
+}
+
+TEST_F(InstallFixture, ReadOnlyInstallWithoutProfileHasNoDefaults)
+{
+    EXPECT_EQ(located(), (home / ".config/quorvel/quorvel.INI").string() + "|");
+}
+
+TEST_F(InstallFixture, UnreadableInstalledProfileIsNoDefault)
+{
+    installProfile(0000);
+    EXPECT_EQ(located(), (home / ".config/quorvel/quorvel.INI").string() + "|");
+}
+
+TEST_F(InstallFixture, ProfileTheUserMayWriteInAReadOnlyFolderIsKept)
+{
+    installProfile(0666);
+    EXPECT_EQ(located(), (bin / "quorvel.INI").string() + "|");
+}
+
+TEST_F(InstallFixture, ChangedSettingGoesToTheUserProfileAndWinsOverTheDefaults)
+{
+    installProfile(0444);
+    const std::string installed = readBytes(bin / "quorvel.INI");
+    const std::string result = asUnprivilegedUser([&] {
+        const ProfileLocation where = locateProfile(bin / "quorvel", environment);
+        AppSettings first = readSettings(where.path, where.defaults, kFrench);
+        first.lastNameFirst = 1;
+        if (!saveSettings(where.path, first, kFrench))
+            return std::string("not saved");
+        // The next start.
+        const ProfileLocation again = locateProfile(bin / "quorvel", environment);
+        const AppSettings next = readSettings(again.path, again.defaults, kFrench);
+        struct stat folder {};
+        ::stat(again.path.parent_path().c_str(), &folder);
+        return again.path.string() + " lastNameFirst=" + std::to_string(next.lastNameFirst)
+            + " dateFormat=" + std::to_string(next.dateFormat) + " top=" + next.topMargin
+            + " folderMode=" + std::to_string(folder.st_mode & 0777);
+    });
+    EXPECT_EQ(result, (home / ".config/quorvel/quorvel.INI").string()
+                          + " lastNameFirst=1 dateFormat=2 top=0.35 folderMode=448");
+    EXPECT_EQ(readBytes(bin / "quorvel.INI"), installed) << "the installed profile is never written";
+}
+
+TEST(SettingsOverDefaults, EachKeyTheUserLacksComesFromTheDefaults)
+{
+    TempDir dir;
+    writeBytes(dir / "own.INI", "[Data Folder]\nLast=/x\n[Format]\nLast Name First=0\n");
+    writeBytes(dir / "defaults.INI", "[Format]\nLast Name First=1\nAlt Date Format=3\n[Margins]\nLeft=0.50\n");
+    const AppSettings s = readSettings(dir / "own.INI", dir / "defaults.INI", kFrench);
+    EXPECT_EQ(s.lastNameFirst, 0) << "the user's own value, even when it is the default";
+    EXPECT_EQ(s.dateFormat, 3);
+    EXPECT_EQ(s.leftMargin, "0.50");
+    EXPECT_EQ(s.topMargin, "0.00");
+    // Without defaults, the plain reading.
+    EXPECT_EQ(readSettings(dir / "own.INI", {}, kFrench), readSettings(dir / "own.INI", kFrench));
+}
+
+class ChooseDataFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(congregation);
+        fs::create_directories(empty);
+        writeBytes(congregation / "tdat9.bin", std::string(816, '\0'));
+    }
+    TempDir dir;
+    fs::path congregation = dir / "congregation";
+    fs::path empty = dir / "empty";
+};
+
+TEST_F(ChooseDataFolder, Rules)
+{
+    using Kind = DataFolderChoice::Kind;
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        fs::path working;
+        fs::path remembered;
+        Kind kind;
+        fs::path folder;
+        bool remember;
+    } const cases[] = {
+        {"folder named, relative", {"congregation"}, dir.path(), empty, Kind::Open, congregation, true},
+        {"folder named, even without data", {empty.string()}, congregation, congregation, Kind::Open, empty, true},
+        {"started in the congregation", {}, congregation, empty, Kind::Open, congregation, false},
+        {"remembered congregation", {}, empty, congregation, Kind::Open, congregation, false},
+        {"remembered folder lost its data", {}, dir.path(), empty, Kind::Ask, empty, true},
+        {"remembered folder gone", {}, dir.path(), dir / "gone", Kind::Ask, {}, true},
+        {"nothing remembered", {}, dir.path(), {}, Kind::Ask, {}, true},
+        {"no such folder", {"gone"}, dir.path(), congregation, Kind::Wrong, {}, false},
+        {"a file is no folder", {"congregation/tdat9.bin"}, dir.path(), {}, Kind::Wrong, {}, false},
+        {"two folders", {"congregation", "empty"}, dir.path(), {}, Kind::Wrong, {}, false},
+    };
+    for (const auto& c : cases) {
+        const DataFolderChoice choice = chooseDataFolder(c.arguments, c.working, c.remembered);
+        EXPECT_EQ(choice.kind, c.kind) << c.name;
+        EXPECT_EQ(choice.folder, c.folder) << c.name;
+        EXPECT_EQ(choice.remember, c.remember) << c.name;
+        EXPECT_EQ(choice.message.empty(), c.kind != Kind::Wrong) << c.name;
+    }
+}
+
+TEST(RememberDataFolder, OwnSectionLeavesEveryOtherLineAsItWas)
+{
+    TempDir dir;
+    const auto profile = dir / "quorvel.INI";
+    const std::string original = "[Format]\r\nAlt Date Format=1\r\n; note\r\n[Data Location]\r\nDrive=0\r\n";
+    writeBytes(profile, original);
+    ASSERT_TRUE(rememberDataFolder(profile, "/srv/assemblée"));
+    EXPECT_EQ(readBytes(profile), original + "[Data Folder]\r\nLast=/srv/assemblée\r\n");
+    EXPECT_EQ(rememberedDataFolder({profile, {}}), fs::path("/srv/assemblée"));
+
+    ASSERT_TRUE(rememberDataFolder(profile, "/srv/other"));
+    EXPECT_EQ(readBytes(profile), original + "[Data Folder]\r\nLast=/srv/other\r\n");
+}
+
+TEST(RememberDataFolder, UserProfileOverDefaultsAndUnstorableNames)
+{
+    TempDir dir;
+    writeBytes(dir / "defaults.INI", "[Data Folder]\nLast=/srv/shared\n");
+    const ProfileLocation where{dir / "cfg/quorvel/quorvel.INI", dir / "defaults.INI"};
+    EXPECT_EQ(rememberedDataFolder(where), fs::path("/srv/shared"));
+    EXPECT_EQ(rememberedDataFolder({where.path, {}}), fs::path());
+
+    EXPECT_FALSE(rememberDataFolder(where.path, "/srv/two\nlines"));
+    EXPECT_FALSE(fs::exists(where.path));
+    ASSERT_TRUE(rememberDataFolder(where.path, "/srv/mine")) << "the profile's folders are made";
+    EXPECT_EQ(rememberedDataFolder(where), fs::path("/srv/mine"));
+}
+
+} // namespace
+} // namespace quorvel
