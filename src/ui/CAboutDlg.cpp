@@ -19,6 +19,7 @@ QString CAboutDlg::currentDirectory()
 bool CAboutDlg::onInitDialog()
 {
     setControlText(directoryId, directory);
+    setControlText(settingsFileId, settingsFile);
     return true;
 }
 

@@ -5,17 +5,20 @@
 namespace quorvel {
 
 // Names the program and its version and shows the directory it works in,
-// where the data and layout files are read from.
+// where the data and layout files are read from, and the settings file.
 class CAboutDlg : public CDialog {
     Q_OBJECT
 public:
     static constexpr int templateId = 100;
     static constexpr int directoryId = 1068;
+    static constexpr int settingsFileId = 1069;
 
     explicit CAboutDlg(QWidget* parent = nullptr);
 
     // The current working directory; empty when it cannot be determined.
     QString directory;
+    // The profile file the settings are kept in.
+    QString settingsFile;
 
     static QString currentDirectory();
 

@@ -85,7 +85,7 @@ bool CPublisherCardDlg::onInitDialog()
     settingsChanged = 0;
     dataLocked = 0;
 
-    const AppSettings settings = readSettings(m_config.profilePath, language);
+    const AppSettings settings = readSettings(m_config.profilePath, m_config.profileDefaults, language);
     firstNameSort = settings.firstNameSort;
 
     loadCongregationData();
@@ -336,6 +336,7 @@ void CPublisherCardDlg::openAboutBox()
     }
     CAboutDlg about(this);
     about.directory = CAboutDlg::currentDirectory();
+    about.settingsFile = QString::fromStdString(m_config.profilePath.string());
     about.doModal();
 }
 

@@ -32,6 +32,7 @@ class CBodyPreview;
 struct PublisherCardConfig {
     std::filesystem::path dataDirectory; // congregation and layout files; empty: current directory
     std::filesystem::path profilePath;   // the settings file; empty: beside the program
+    std::filesystem::path profileDefaults; // read for the keys profilePath lacks; empty: none
     int year = 0;                        // today; 0: from the clock
     int month = 0;                       // 1 = January
     std::optional<std::string> languageCode; // default: the string table's code word

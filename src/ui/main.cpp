@@ -1,6 +1,8 @@
 #include "app/AppSettings.h"
 #include "app/LanguageProfile.h"
+#include "app/ProfileLocation.h"
 #include "ui/CPublisherCardDlg.h"
+#include "ui/StartFolder.h"
 
 #include <QApplication>
 
@@ -12,8 +14,15 @@ int main(int argc, char* argv[])
     const quorvel::LanguageProfile language = quorvel::LanguageProfile::current();
     quorvel::applyLanguageLocale(language);
 
+    // Beside the program when the user may write there, else per user.
+    const quorvel::ProfileLocation profile = quorvel::locateProfile(
+        quorvel::runningProgramPath(argc > 0 ? argv[0] : nullptr), quorvel::currentProfileEnvironment());
+    if (const auto exitCode = quorvel::enterDataFolder(app.arguments().mid(1), profile))
+        return *exitCode;
+
     quorvel::PublisherCardConfig config;
-    config.profilePath = quorvel::profileFileName(quorvel::runningProgramPath(argc > 0 ? argv[0] : nullptr));
+    config.profilePath = profile.path;
+    config.profileDefaults = profile.defaults;
     {
         quorvel::CPublisherCardDlg window(std::move(config));
         window.doModal();

@@ -20,6 +20,7 @@ namespace {
 
 using Id = CPublisherCardDlg::ControlId;
 using quorvel::testing::readBytes;
+using quorvel::testing::writeBytes;
 using uitest::person;
 using uitest::WindowFixture;
 
@@ -647,6 +648,44 @@ TEST(AboutBox, ShowsTheWorkingDirectory)
     for (const auto* label : about.findChildren<QLabel*>())
         versionShown = versionShown || label->text() == QStringLiteral("QUORVEL Version 5    ( 5.0.0.1 )");
     EXPECT_TRUE(versionShown);
+}
+
+TEST(AboutBox, ShowsTheSettingsFileOfTheWindow)
+{
+    CardWindow f;
+    QString shownSettings;
+    CPublisherCardDlg& w = f.open();
+    // The about box runs modally: look at it once it is up, then close it.
+    QTimer::singleShot(0, [&] {
+        if (auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
+            shownSettings = about->controlText(CAboutDlg::settingsFileId);
+            about->endDialog(IDOK);
+        }
+    });
+    w.runSystemCommand(CPublisherCardDlg::aboutCommand);
+    EXPECT_EQ(shownSettings.toStdString(), (f.dir / "quorvel.INI").string());
+}
+
+TEST(CardWindowProfile, InstalledDefaultsUnderTheUsersOwnProfile)
+{
+    CardWindow f;
+    writeBytes(f.dir / "installed.INI", "[Format]\nLast Name First=1\nAlt Date Format=2\n[Margins]\nTop=0.40\n");
+    const std::string installed = readBytes(f.dir / "installed.INI");
+    f.config.profilePath = f.dir / "user/quorvel/quorvel.INI";
+    f.config.profileDefaults = f.dir / "installed.INI";
+    CPublisherCardDlg& w = f.open();
+    EXPECT_EQ(w.lastNameFirst, 1);
+    EXPECT_EQ(w.dateFormat, 2);
+    EXPECT_EQ(w.topMargin, "0.40");
+    EXPECT_TRUE(w.isChecked(CPublisherCardDlg::IdLastNameFirst));
+
+    f.click(CPublisherCardDlg::IdLastNameFirst);
+    f.click(CPublisherCardDlg::IdClose);
+    ASSERT_TRUE(w.hasEnded());
+    EXPECT_EQ(readBytes(f.dir / "installed.INI"), installed);
+    const std::string own = readBytes(f.dir / "user/quorvel/quorvel.INI");
+    EXPECT_NE(own.find("Last Name First=0"), std::string::npos) << own;
+    EXPECT_NE(own.find("Top=0.40"), std::string::npos) << "every setting is written: " << own;
 }
 
 } // namespace
