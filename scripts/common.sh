@@ -10,6 +10,7 @@ QUORVEL_PACKAGES=(
   qt6-base-dev libgl-dev
   fonts-liberation2 fontconfig
   poppler-utils xvfb xauth
+  dpkg-dev help2man desktop-file-utils appstream lintian xdotool
 )
 
 quorvel_install_packages() {
