@@ -1,11 +1,10 @@
 #include "app/IniFile.h"
 
 #include "app/AtomicFile.h"
+#include "app/RegularFile.h"
 
 #include <cstdint>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace quorvel {
 namespace {
@@ -74,12 +73,16 @@ bool keyValue(std::string_view line, std::string_view& key, std::string_view& va
 
 IniFile IniFile::load(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    bool complete = false;
+    if (!readRegularFile(path, maxFileSize, bytes, &complete))
         return {};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return parse(bytes.str());
+    if (!complete) {
+        IniFile ini;
+        ini.tooLarge_ = true;
+        return ini;
+    }
+    return parse(bytes);
 }
 
 IniFile IniFile::parse(std::string_view text)
@@ -89,21 +92,26 @@ IniFile IniFile::parse(std::string_view text)
         ini.byteOrderMark_ = true;
         text.remove_prefix(kByteOrderMark.size());
     }
-    ini.finalLineEnd_ = text.empty() || text.back() == '\n';
+    ini.finalLineEnd_ = text.empty() || text.back() == '\n' || text.back() == '\r';
     while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == npos ? text.size() : end + 1);
+        const auto end = text.find_first_of("\r\n");
         Line parsed;
-        if (end != npos && line.ends_with('\r')) {
-            parsed.crlf = true;
-            line.remove_suffix(1);
+        parsed.text = std::string(text.substr(0, end));
+        if (end == npos) {
+            text = {};
+        } else if (text[end] == '\n') {
+            text.remove_prefix(end + 1);
+        } else if (end + 1 < text.size() && text[end + 1] == '\n') {
+            parsed.end = LineEnd::CrLf;
+            text.remove_prefix(end + 2);
+        } else {
+            parsed.end = LineEnd::Cr;
+            text.remove_prefix(end + 1);
         }
-        parsed.text = std::string(line);
         ini.lines_.push_back(std::move(parsed));
     }
     if (!ini.lines_.empty())
-        ini.crlfDefault_ = ini.lines_.front().crlf;
+        ini.defaultEnd_ = ini.lines_.front().end;
     return ini;
 }
 
@@ -150,7 +158,7 @@ std::string IniFile::readString(std::string_view section, std::string_view key, 
         return std::string(fallback);
     std::string_view k, v;
     keyValue(line->text, k, v);
-    return std::string(v);
+    return std::string(v.substr(0, maxValueLength));
 }
 
 int IniFile::readInt(std::string_view section, std::string_view key, int fallback) const
@@ -181,7 +189,7 @@ int IniFile::readInt(std::string_view section, std::string_view key, int fallbac
 
 IniFile::Line IniFile::makeLine(std::string text) const
 {
-    return Line{std::move(text), crlfDefault_};
+    return Line{std::move(text), defaultEnd_};
 }
 
 void IniFile::endLastLine()
@@ -189,7 +197,7 @@ void IniFile::endLastLine()
     // A file that stopped without a line end gets one before a new line
     // follows, in the file's own style.
     if (!finalLineEnd_ && !lines_.empty())
-        lines_.back().crlf = crlfDefault_;
+        lines_.back().end = defaultEnd_;
     finalLineEnd_ = true;
 }
 
@@ -240,14 +248,20 @@ std::string IniFile::text() const
         const bool last = i + 1 == lines_.size();
         if (last && !finalLineEnd_)
             break;
-        out += lines_[i].crlf ? "\r\n" : "\n";
+        switch (lines_[i].end) {
+        case LineEnd::Lf: out += '\n'; break;
+        case LineEnd::CrLf: out += "\r\n"; break;
+        case LineEnd::Cr: out += '\r'; break;
+        }
     }
     return out;
 }
 
 bool IniFile::save(const std::filesystem::path& path) const
 {
-    return writeFileAtomically(path, text());
+    if (tooLarge_)
+        return false;
+    return writeOwnFile(path, text());
 }
 
 } // namespace quorvel

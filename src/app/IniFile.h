@@ -15,13 +15,23 @@ class IniFile {
 public:
     IniFile() = default;
 
-    // Reads a file; a missing or unreadable file gives an empty profile.
+    // No profile the program writes comes near this; a larger file is not
+    // taken as a profile at all.
+    static constexpr std::size_t maxFileSize = 1 << 20;
+    // Values longer than this are cut to it when read: no setting needs more.
+    static constexpr std::size_t maxValueLength = 255;
+
+    // Reads a file; a missing file or anything but a regular file gives an
+    // empty profile. A file over maxFileSize also reads as empty, and such a
+    // profile is never saved over, so its bytes are not lost.
     static IniFile load(const std::filesystem::path& path);
-    // Reads any bytes: CR LF or LF line ends, a UTF-8 byte order mark, no
-    // final line end, NUL bytes and overlong lines are all taken as they come.
+    // Reads any bytes: LF, CR LF or CR-only line ends (mixed too), a UTF-8
+    // byte order mark, no final line end, NUL bytes and overlong lines are
+    // all taken as they come.
     static IniFile parse(std::string_view text);
 
-    // The value of a key, blanks around it removed; `fallback` when absent.
+    // The value of a key, blanks around it removed and cut to
+    // maxValueLength; `fallback` when absent.
     std::string readString(std::string_view section, std::string_view key, std::string_view fallback) const;
     // The leading decimal number of a value (blanks skipped, optional sign;
     // no digits give 0); `fallback` when the key is absent.
@@ -36,14 +46,16 @@ public:
 
     // The file text as it would be written.
     std::string text() const;
-    // Writes the whole file through a temporary file and a rename; false when
-    // it could not be written (the old file is then unchanged).
+    // Writes the whole file by the rules of writeOwnFile; false when it could
+    // not be written (the old file is then unchanged) or the file was too
+    // large to be read.
     bool save(const std::filesystem::path& path) const;
 
 private:
+    enum class LineEnd : unsigned char { Lf, CrLf, Cr };
     struct Line {
-        std::string text;     // without its line end
-        bool crlf = false;    // ended with CR LF
+        std::string text;            // without its line end
+        LineEnd end = LineEnd::Lf;   // how it ended (or would end)
     };
 
     // Index of the first header line of a section, or npos.
@@ -57,7 +69,8 @@ private:
     std::vector<Line> lines_;
     bool byteOrderMark_ = false;
     bool finalLineEnd_ = true; // the last line had a line end
-    bool crlfDefault_ = false; // line end for new lines, after the file's first line
+    LineEnd defaultEnd_ = LineEnd::Lf; // line end for new lines, after the file's first line
+    bool tooLarge_ = false;            // loaded from a file over maxFileSize
 };
 
 } // namespace quorvel

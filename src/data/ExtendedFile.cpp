@@ -1,5 +1,6 @@
 #include "data/ExtendedFile.h"
 
+#include "app/RegularFile.h"
 #include "data/ByteOrder.h"
 
 #include <cctype>
@@ -20,7 +21,7 @@ FileHandle openExtendedFile(const std::filesystem::path& directory)
 {
     const std::filesystem::path path = directory.empty() ? std::filesystem::path(extendedFileName)
                                                          : directory / extendedFileName;
-    return FileHandle(std::fopen(path.c_str(), "rb"));
+    return FileHandle(openRegularFile(path));
 }
 
 constexpr int scrambleBase = 37;

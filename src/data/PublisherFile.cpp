@@ -1,5 +1,7 @@
 #include "data/PublisherFile.h"
 
+#include "app/RegularFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +20,7 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 FileHandle openForReading(const std::filesystem::path& directory, const char* name)
 {
     const std::filesystem::path path = directory.empty() ? std::filesystem::path(name) : directory / name;
-    return FileHandle(std::fopen(path.c_str(), "rb"));
+    return FileHandle(openRegularFile(path));
 }
 
 // The scrambling shifts each byte by its position plus this base.

@@ -1,5 +1,6 @@
 #include "data/RemarksFile.h"
 
+#include "app/RegularFile.h"
 #include "data/ByteOrder.h"
 #include "data/NameFormat.h"
 
@@ -11,6 +12,13 @@ namespace quorvel {
 namespace {
 
 namespace rl = remark_layout;
+
+// Entries read after the unused first one, kept or skipped. Skipped
+// entries (deleted remarks, other years' blanks) do not fill the table, so
+// without a bound a file that never ends (a link to /dev/zero) or a huge
+// sparse one would be read for ever. Remark numbers are 16-bit in the
+// records program, so no file it writes holds more entries than this.
+constexpr int maxEntriesRead = 65535;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -50,7 +58,7 @@ void loadRemarks(RemarkTable& remarks, PublisherTable& table, const std::filesys
 
     const std::filesystem::path path = directory.empty() ? std::filesystem::path(remarksFileName)
                                                          : directory / remarksFileName;
-    FileHandle file(std::fopen(path.c_str(), "rb"));
+    FileHandle file(openRegularFile(path));
     if (!file)
         return;
 
@@ -59,7 +67,7 @@ void loadRemarks(RemarkTable& remarks, PublisherTable& table, const std::filesys
         return; // not even the unused first entry
 
     bool atEnd = false;
-    while (!atEnd && remarks.remarkCount < rl::lastRemarkCount) {
+    for (int read = 0; !atEnd && read < maxEntriesRead && remarks.remarkCount < rl::lastRemarkCount; ++read) {
         entry.fill(0);
         // A short read is the last one; its missing bytes stay zero.
         atEnd = std::fread(entry.data(), 1, entry.size(), file.get()) != entry.size();

@@ -1,11 +1,11 @@
 #include "layout/CardLayout.h"
 
 #include "app/AtomicFile.h"
+#include "app/RegularFile.h"
 #include "app/StringTable.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 namespace quorvel {
 namespace {
@@ -74,17 +74,17 @@ void loadLayoutDefaults(CardLayout& layout, int version)
 bool readLayoutFile(CardLayout& layout, int version, const std::filesystem::path& directory)
 {
     layout.bytes.fill(0);
-    std::ifstream in(layoutPath(version, directory), std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!readRegularFile(layoutPath(version, directory), layoutSize, bytes) || bytes.size() != layoutSize)
         return false;
-    in.read(reinterpret_cast<char*>(layout.bytes.data()), layoutSize);
-    return in.gcount() == layoutSize;
+    std::copy(bytes.begin(), bytes.end(), layout.bytes.begin());
+    return true;
 }
 
 bool writeLayoutFile(const CardLayout& layout, int version, const std::filesystem::path& directory)
 {
     const std::string_view image(reinterpret_cast<const char*>(layout.bytes.data()), layout.bytes.size());
-    return writeFileAtomically(layoutPath(version, directory), image);
+    return writeOwnFile(layoutPath(version, directory), image);
 }
 
 void loadLayout(CardLayout& layout, int version, const std::filesystem::path& directory)

@@ -6,8 +6,13 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char* argv[])
 {
+    // Over a file-size limit a write must fail (and the file stay whole), not
+    // end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
 
     // The letter tests of the list follow the language's locale.

@@ -78,6 +78,8 @@ TEST(IniFileRead, OddLineEndsAndMarkersAreUnderstood)
         std::string text;
     } const cases[] = {
         {"CR LF", "[Margins]\r\nTop=0.40\r\n"},
+        {"CR only", "[Format]\rCard Version=1\r[Margins]\rTop=0.40\rLeft=0.20\r"},
+        {"mixed", "[Format]\r\nCard Version=1\r[Margins]\nTop=0.40\r"},
         {"no final line end", "[Margins]\nTop=0.40"},
         {"byte order mark", "\xEF\xBB\xBF[Margins]\nTop=0.40\n"},
         {"blanks and tabs", "  [ Margins ]  \n\tTop\t=\t0.40\t\n"},
@@ -140,6 +142,11 @@ TEST(IniFileWrite, NewLinesFollowTheFileStyle)
     crlf.writeString("Margins", "Left", "0.30");
     crlf.writeString("Format", "Card Version", "0");
     EXPECT_EQ(crlf.text(), "\xEF\xBB\xBF[Margins]\r\nTop=0.10\r\nLeft=0.30\r\n[Format]\r\nCard Version=0\r\n");
+
+    IniFile crOnly = IniFile::parse("[Margins]\rTop=0.10\r");
+    crOnly.writeString("Margins", "Top", "0.50");
+    crOnly.writeString("Format", "Card Version", "0");
+    EXPECT_EQ(crOnly.text(), "[Margins]\rTop=0.50\r[Format]\rCard Version=0\r");
 
     IniFile sectionOnly = IniFile::parse("[Margins]");
     sectionOnly.writeString("Margins", "Top", "1.00");

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvel {
@@ -199,6 +203,111 @@ TEST_F(Exporter, PngPagesAndProfileSettings)
         EXPECT_EQ(be32(20), 1100);
     }
     EXPECT_FALSE(fs::exists(dir / "card-4.png"));
+}
+
+
+// Password files of every odd kind: read no further than a line can matter,
+// never blocking; only the right line opens the data.
+struct PasswordFileCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+    int exitCode;
+};
+
+const PasswordFileCase passwordFileCases[] = {
+    {"RightWithCrLf", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "Secret\r\nmore\n"; }, 0},
+    {"RightWithoutLineEnd", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "Secret"; }, 0},
+    {"LinkToDevZero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, 5},
+    {"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }, 5},
+    {"Directory", [](const fs::path& f) { fs::create_directory(f); }, 5},
+    {"HugeFileWithoutNewline",
+     [](const fs::path& f) {
+         const int fd = ::open(f.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(::ftruncate(fd, 200 << 20), 0);
+         ::close(fd);
+     },
+     5},
+    {"LineLongerThan256Bytes",
+     [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "Secret" << std::string(251, ' ') << "\n"; }, 5},
+};
+
+class ExporterPasswordFiles : public Exporter, public ::testing::WithParamInterface<PasswordFileCase> {};
+
+TEST_P(ExporterPasswordFiles, OnlyTheRightLineOpensTheData)
+{
+    writeCongregation("Secret");
+    GetParam().make(dir / "pw");
+    if (HasFatalFailure())
+        return;
+    std::string out;
+    EXPECT_EQ(run("--output p.pdf --password-file pw", &out), GetParam().exitCode) << out;
+    EXPECT_EQ(fs::exists(dir / "p.pdf"), GetParam().exitCode == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExporterPasswordFiles, ::testing::ValuesIn(passwordFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The PNG pages of --all are written whole or not at all.
+std::vector<std::string> pngFiles(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file())
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(Exporter, PngPagesAllOrNoneWhenOnePageCannotBeWritten)
+{
+    writeCongregation();
+    fs::create_directory(dir / "out");
+    fs::create_directory(dir / "out" / "card-3.png"); // the third page cannot be put there
+    std::string out;
+    EXPECT_EQ(run("--output out/card.png --all --resolution 100 --today 2024-12-05", &out), 4) << out;
+    EXPECT_EQ(pngFiles(dir / "out"), std::vector<std::string>{}) << out;
+}
+
+TEST_F(Exporter, PngPagesAllOrNoneOnAFullDisk)
+{
+    writeCongregation();
+    std::string out;
+    // The size of one page decides the size of the disk: room for one page only.
+    ASSERT_EQ(run("--output one.png --resolution 150 --today 2024-12-05", &out), 0) << out;
+    const auto page = fs::file_size(dir / "one.png");
+    fs::create_directory(dir / "out");
+    const std::string size = "size=" + std::to_string((page * 3 / 2 + 4095) / 4096 * 4096);
+    const bool mounted = ::mount("tmpfs", (dir / "out").c_str(), "tmpfs", 0, size.c_str()) == 0;
+    // Without a mount, a file-size limit below one page stands in for the full disk.
+    const std::string limit =
+        mounted ? "" : "ulimit -f " + std::to_string(std::max<std::uintmax_t>(1, page / 2048)) + "; ";
+    int status = -1;
+    out = test::captureOutput(limit + "cd '" + dir.string() + "' && '" + exporterPath().string() +
+                                  "' --output out/card.png --all --resolution 150 --today 2024-12-05 </dev/null 2>&1",
+                              &status);
+    EXPECT_EQ(status, 4) << out;
+    EXPECT_EQ(pngFiles(dir / "out"), std::vector<std::string>{}) << out;
+    if (mounted)
+        ::umount2((dir / "out").c_str(), MNT_DETACH);
+}
+
+TEST_F(Exporter, FileSizeLimitFailsTheWriteInsteadOfKillingTheProgram)
+{
+    writeCongregation();
+    std::string whole;
+    ASSERT_EQ(run("--output whole.pdf --all --today 2024-12-05", &whole), 0) << whole;
+    // A limit below half the file, in the units of any shell's ulimit.
+    const auto blocks = std::max<std::uintmax_t>(1, fs::file_size(dir / "whole.pdf") / 2048);
+    const std::string limit = "ulimit -f " + std::to_string(blocks) + "; ";
+    fs::remove(dir / "whole.pdf");
+    int status = -1;
+    const std::string out = test::captureOutput(limit + "cd '" + dir.string() + "' && '" +
+                                                    exporterPath().string() +
+                                                    "' --output cards.pdf --all --today 2024-12-05 </dev/null 2>&1",
+                                                &status);
+    EXPECT_EQ(status, 4) << "killed or succeeded: " << out;
+    for (const std::string& name : pngFiles(dir))
+        EXPECT_EQ(name.find("cards"), std::string::npos) << "left behind: " << name;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/LanguageProfile.h"
+#include "app/RegularFile.h"
 #include "data/CodePage.h"
 #include "data/ExtendedFile.h"
 #include "data/NameFormat.h"
@@ -12,6 +13,7 @@
 #include "print/PrintJob.h"
 #include "print/qt/QtDrawingSurface.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -20,7 +22,7 @@
 #include <QString>
 
 #include <ctime>
-#include <fstream>
+#include <memory>
 #include <vector>
 
 namespace quorvel::exporter {
@@ -36,15 +38,27 @@ std::vector<int> listedPublishers(const PublisherTable& table)
     return out;
 }
 
-bool readPasswordFile(const std::string& path, std::string& password)
+// The longest password line that is compared at all; the data holds at most
+// 20 characters, so anything longer is wrong whatever it says.
+constexpr std::size_t maxPasswordLine = 256;
+
+enum class PasswordRead { Ok, Unreadable, TooLong };
+
+// The first line of the file, read no further than it can matter.
+PasswordRead readPasswordFile(const std::string& path, std::string& password)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::getline(in, password);
+    std::string bytes;
+    bool complete = false;
+    // The line, its CR LF, and one byte more to see that it went on.
+    if (!readRegularFile(path, maxPasswordLine + 3, bytes, &complete))
+        return PasswordRead::Unreadable;
+    const auto end = bytes.find('\n');
+    if (end == std::string::npos && !complete)
+        return PasswordRead::TooLong;
+    password = bytes.substr(0, end);
     if (!password.empty() && password.back() == '\r')
         password.pop_back();
-    return true;
+    return password.size() > maxPasswordLine ? PasswordRead::TooLong : PasswordRead::Ok;
 }
 
 std::array<int, 3> todayLocal()
@@ -53,6 +67,19 @@ std::array<int, 3> todayLocal()
     std::tm local{};
     localtime_r(&now, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// Whether every byte written so far reached the file. A write that stops
+// short (a full disk, a file-size limit) is not always reported by the
+// file device, so the size on disk is compared with what was written.
+bool writtenWhole(QSaveFile& file)
+{
+    return file.flush() && file.error() == QFileDevice::NoError && file.size() == file.pos();
+}
+
+std::string cutShort(const QString& name)
+{
+    return "cannot write \"" + name.toStdString() + "\": the output was cut short (disk full or file-size limit)";
 }
 
 QString pngPageName(const std::string& output, int page)
@@ -81,8 +108,11 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
         std::string typed;
         bool have = false;
         if (!options.passwordFile.empty()) {
-            if (!readPasswordFile(options.passwordFile, typed))
+            const PasswordRead read = readPasswordFile(options.passwordFile, typed);
+            if (read == PasswordRead::Unreadable)
                 return {ExitPassword, "cannot read the password file \"" + options.passwordFile + "\"", 0};
+            if (read == PasswordRead::TooLong)
+                return {ExitPassword, "wrong data password", 0};
             have = true;
         } else if (askPassword) {
             have = askPassword(typed);
@@ -198,13 +228,19 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
             file.cancelWriting();
             return {ExitNoPublisher, "the chosen publisher has no name: nothing to print", 0};
         }
+        if (!writtenWhole(file)) {
+            file.cancelWriting();
+            return {ExitUnwritable, cutShort(file.fileName()), 0};
+        }
         if (!file.commit())
             return {ExitUnwritable, "cannot write \"" + options.output + "\": " + file.errorString().toStdString(), 0};
         return result;
     }
 
+    // Every page goes to a temporary file first; only when all are written
+    // are they put in place, so a failure (a full disk) leaves no pages.
     const QSize pixels = pageSize.sizePixels(dpi);
-    int number = 0;
+    std::vector<std::unique_ptr<QSaveFile>> pages;
     for (const CardData& card : cards) {
         QImage image(pixels, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -221,16 +257,28 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
         }
         if (!printed)
             continue; // a publisher without a name prints nothing
-        ++number;
-        const QString name =
-            options.selection == ExportOptions::Selection::All ? pngPageName(options.output, number)
-                                                               : QString::fromStdString(options.output);
-        QSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-            return {ExitUnwritable, "cannot write \"" + name.toStdString() + "\": " + file.errorString().toStdString(),
-                    result.pages};
-        ++result.pages;
+        const QString name = options.selection == ExportOptions::Selection::All
+                                 ? pngPageName(options.output, static_cast<int>(pages.size()) + 1)
+                                 : QString::fromStdString(options.output);
+        auto file = std::make_unique<QSaveFile>(name);
+        if (!file->open(QIODevice::WriteOnly) || !image.save(file.get(), "PNG"))
+            return {ExitUnwritable, "cannot write \"" + name.toStdString() + "\": " + file->errorString().toStdString(),
+                    0};
+        if (!writtenWhole(*file))
+            return {ExitUnwritable, cutShort(name), 0};
+        pages.push_back(std::move(file));
     }
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (!pages[i]->commit()) {
+            const std::string message =
+                "cannot write \"" + pages[i]->fileName().toStdString() + "\": " + pages[i]->errorString().toStdString();
+            // The pages already in place go again, so that none is left.
+            for (std::size_t j = 0; j < i; ++j)
+                QFile::remove(pages[j]->fileName());
+            return {ExitUnwritable, message, 0};
+        }
+    }
+    result.pages = static_cast<int>(pages.size());
     if (result.pages == 0)
         return {ExitNoPublisher, "the chosen publisher has no name: nothing to print", 0};
     return result;

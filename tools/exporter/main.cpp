@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -45,6 +46,9 @@ int main(int argc, char** argv)
     using namespace quorvel;
     using namespace quorvel::exporter;
 
+    // Over a file-size limit a write must fail (and the file stay whole), not
+    // end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = parseOptions(args, error);
