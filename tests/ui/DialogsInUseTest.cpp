@@ -229,9 +229,10 @@ void expectShownWhole(const CDialog& dialog, int id, const QString& expected)
     }
 }
 
-TEST(RelabelledTexts, ColumnLabelsOfTheLayoutDetails)
+TEST(RelabelledTexts, ColumnLabelsAndResetButtonOfTheLayoutDetails)
 {
     std::unique_ptr<CDialog> details = openDetails();
+    expectShownWhole(*details, CLayoutDetailsDlg::IdReset, text(149) + QStringLiteral(" - ") + text(400));
     expectShownWhole(*details, CLayoutDetailsDlg::IdLabelPlacements, text(1420));
     expectShownWhole(*details, CLayoutDetailsDlg::IdLabelVideos, text(1421));
     expectShownWhole(*details, CLayoutDetailsDlg::IdLabelColumn3, QStringLiteral("Nouvelles Visites"));
