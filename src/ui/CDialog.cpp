@@ -5,29 +5,37 @@
 #include "ui/ProgramIcon.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QWindow>
 
 namespace quorvel {
 
 namespace {
 
 const char* const controlIdProperty = "quorvelControlId";
+// Set on a button whose text is shown as written, ampersands included.
+const char* const asWrittenProperty = "quorvelTextAsWritten";
 
 CDialog::MessageHandler& messageHandler()
 {
@@ -51,6 +59,14 @@ QRect fittedRect(QWidget* widget, QRect rect)
             if (label->alignment() & Qt::AlignLeft)
                 rect.setWidth(needed);
         }
+        return rect;
+    }
+    // A one-line push button is drawn with wider margins than the
+    // template's: one whose text would be clipped reaches further right.
+    if (auto* push = qobject_cast<QPushButton*>(widget); push && !push->text().contains(u'\n')) {
+        const int needed = push->sizeHint().width();
+        if (!push->text().isEmpty() && needed > rect.width())
+            rect.setWidth(needed);
         return rect;
     }
     auto* button = qobject_cast<QAbstractButton*>(widget);
@@ -89,6 +105,18 @@ void wrapButtonText(QPushButton* button)
         button->setText(text.left(best) + u'\n' + text.mid(best + 1));
 }
 
+// Give the focus back to the window that opened a modal box once the box is
+// gone. A window manager would do it; without one nobody does, and the
+// window stays deaf to its keys (F1, its accelerators) until clicked.
+void giveFocusBack(const QPointer<QWidget>& opener)
+{
+    if (!opener)
+        return;
+    QWidget* window = opener->window();
+    if (window->isVisible() && !window->isMinimized())
+        window->activateWindow();
+}
+
 bool isTextControl(const QWidget* widget)
 {
     return qobject_cast<const QLabel*>(widget) || qobject_cast<const QLineEdit*>(widget)
@@ -113,6 +141,11 @@ CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent)
 
     for (const ControlTemplate& control : m_template.controls)
         placeControl(control);
+    // A text widened beyond its box must not run under the control beside
+    // it; that is known only once every control has its place.
+    for (const ControlTemplate& control : m_template.controls)
+        if (control.id != -1)
+            fitToText(control.id, m_controls[control.id]);
     applyTabOrder();
 }
 
@@ -149,6 +182,7 @@ QWidget* CDialog::addControl(const ControlTemplate& control)
 {
     if (control.id != -1 && m_controls.count(control.id))
         return m_controls[control.id];
+    m_template.controls.push_back(control);
     QWidget* widget = placeControl(control);
     // A child made after its window was shown stays hidden until told.
     if (isVisible() && !(control.style & StyleHidden))
@@ -257,6 +291,32 @@ void CDialog::connectControl(int id, QWidget* widget)
     }
 }
 
+void CDialog::fitToText(int id, QWidget* widget)
+{
+    const ControlTemplate* placed = m_template.find(id);
+    if (!placed || !widget || !(qobject_cast<QLabel*>(widget) || qobject_cast<QPushButton*>(widget)))
+        return;
+    const QRect box = m_units.rect(placed->x, placed->y, placed->width, placed->height);
+    QRect rect = fittedRect(widget, box);
+    if (rect.width() > box.width()) {
+        // The extra width is taken on the right up to the next control on
+        // the same line; what is still lacking is taken on the left.
+        int limit = width();
+        for (QWidget* other : m_order) {
+            if (other == widget || qobject_cast<QGroupBox*>(other) || other->geometry().intersects(box))
+                continue;
+            const QRect there = other->geometry();
+            if (there.left() > box.left() && there.top() <= rect.bottom() && there.bottom() >= rect.top())
+                limit = qMin(limit, there.left());
+        }
+        if (rect.right() >= limit)
+            rect.moveRight(limit - 1);
+        if (rect.left() < 0)
+            rect.moveLeft(0);
+    }
+    widget->setGeometry(rect);
+}
+
 void CDialog::applyTabOrder()
 {
     QWidget* previous = nullptr;
@@ -308,7 +368,49 @@ int CDialog::doModal()
         return -1;
     if (m_ended)
         return m_endResult;
-    return exec();
+    centreIfOwnerNotShown();
+    const QPointer<QWidget> opener = parentWidget();
+    const int result = exec();
+    giveFocusBack(opener);
+    return result;
+}
+
+void CDialog::centreIfOwnerNotShown()
+{
+    // Centred on an owner that is not on screen yet (the password prompt
+    // while the card window opens), the dialog would sit where that window
+    // is going to be placed: the middle of the screen is what the user sees.
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || owner->isVisible() || testAttribute(Qt::WA_Moved))
+        return;
+    QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void CDialog::showBlankTitleForNone()
+{
+    // Handed an empty title, the window system puts the program's name in
+    // the title bar; a dialog without a title shows a blank one instead.
+    // The dialog's own title stays empty.
+    if (QWindow* window = windowHandle(); window && windowTitle().isEmpty() && window->title().isEmpty())
+        window->setTitle(QStringLiteral(" "));
+}
+
+bool CDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        showBlankTitleForNone();
+    return handled;
+}
+
+void CDialog::showEvent(QShowEvent* event)
+{
+    showBlankTitleForNone();
+    QDialog::showEvent(event);
 }
 
 bool CDialog::create()
@@ -349,16 +451,33 @@ QWidget* CDialog::control(int id) const
 void CDialog::setControlText(int id, const QString& text)
 {
     QWidget* widget = control(id);
-    if (auto* label = qobject_cast<QLabel*>(widget))
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(text);
-    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        fitToText(id, label);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setProperty(asWrittenProperty, false);
         button->setText(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        fitToText(id, button);
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
         group->setTitle(text);
-    else if (widget && !isTextControl(widget))
+    } else if (widget && !isTextControl(widget)) {
         widget->setWindowTitle(text);
+    }
+}
+
+void CDialog::setControlTextAsWritten(int id, const QString& text)
+{
+    auto* button = qobject_cast<QAbstractButton*>(control(id));
+    if (!button) {
+        setControlText(id, text);
+        return;
+    }
+    // A doubled ampersand draws one and marks no shortcut letter.
+    button->setProperty(asWrittenProperty, true);
+    button->setText(QString(text).replace(u'&', QStringLiteral("&&")));
+    fitToText(id, button);
 }
 
 QString CDialog::controlText(int id) const
@@ -368,8 +487,11 @@ QString CDialog::controlText(int id) const
         return label->text();
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         return edit->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        if (button->property(asWrittenProperty).toBool())
+            return QString(button->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
         return button->text();
+    }
     if (auto* group = qobject_cast<QGroupBox*>(widget))
         return group->title();
     return widget ? widget->windowTitle() : QString();
@@ -587,12 +709,33 @@ void CDialog::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
+bool CDialog::isUserMovingOn(const QFocusEvent* event) const
+{
+    // A box or another window taking the focus is no move within the
+    // dialog: the field gets the focus back with its window. Nor is the
+    // dialog closing, or the user heading for Cancel: what is thrown away
+    // is not checked.
+    if (m_ended || event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return false;
+    QWidget* next = QApplication::focusWidget();
+    return !next || next != control(IDCANCEL);
+}
+
 bool CDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         const QVariant id = watched->property(controlIdProperty);
-        if (id.isValid() && id.toInt() != -1 && qobject_cast<QLineEdit*>(watched))
+        if (id.isValid() && id.toInt() != -1 && qobject_cast<QLineEdit*>(watched)
+            && isUserMovingOn(static_cast<QFocusEvent*>(event)))
             onEditKillFocus(id.toInt());
+    } else if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        // Alt with a letter that no control carries is an accelerator that
+        // matched nothing: it does nothing, and types nothing either. (The
+        // key that picks a third character on some keyboards is not Alt.)
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers chord = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+        if (chord == Qt::AltModifier && !key->text().isEmpty() && key->text().front().isPrint())
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -604,9 +747,11 @@ void CDialog::messageBox(QWidget* parent, const QString& text)
         return;
     }
     const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QPointer<QWidget> opener = parent;
     QMessageBox box(QMessageBox::Warning, title.isEmpty() ? QStringLiteral("quorvel") : title, text, QMessageBox::Ok,
                     parent);
     box.exec();
+    giveFocusBack(opener);
 }
 
 CDialog::MessageHandler CDialog::setMessageHandler(MessageHandler handler)

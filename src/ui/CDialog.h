@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+class QFocusEvent;
 class QListWidget;
 class QPainter;
 
@@ -49,7 +50,12 @@ public:
     QWidget* control(int id) const;
     template <class T> T* controlAs(int id) const { return qobject_cast<T*>(control(id)); }
     void setTitle(const QString& title) { setWindowTitle(title); }
+    // A text set after the dialog was built gets the room it needs, as the
+    // template's own text did.
     void setControlText(int id, const QString& text);
+    // The same for a text shown exactly as written: an ampersand in it is a
+    // character, not the mark of a shortcut letter.
+    void setControlTextAsWritten(int id, const QString& text);
     QString controlText(int id) const;
     // The text cut to fit a buffer of `bufferSize` characters including the
     // terminator.
@@ -136,10 +142,16 @@ protected:
 
     void accept() override;
     void reject() override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitToText(int id, QWidget* widget);
+    bool isUserMovingOn(const QFocusEvent* event) const;
+    void showBlankTitleForNone();
+    void centreIfOwnerNotShown();
     QWidget* createControl(const ControlTemplate& control);
     QWidget* placeControl(const ControlTemplate& control);
     void connectControl(int id, QWidget* widget);

@@ -258,10 +258,9 @@ void CPublisherCardDlg::onFullCardClicked()
         }
         // The complete card is drawn on plain paper in the first card version.
         // The layout in the window may hold changes accepted in Options that
-        // no file has yet: in that version it stays as it is, and from
-        // another version it is saved before the first version's is loaded.
+        // no file has yet: in that version it stays as it is; from another
+        // version the first version's layout replaces it unsaved.
         if (cardVersion != 0) {
-            writeLayoutFile(layout, cardVersion, m_config.dataDirectory);
             cardVersion = 0;
             loadLayout(layout, cardVersion, m_config.dataDirectory);
         }

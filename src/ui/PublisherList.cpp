@@ -59,7 +59,8 @@ void CPublisherCardDlg::updateFilterCaption()
         caption = QString::fromUtf8(loadString(1467));
     else
         caption = QStringLiteral("%1 %2").arg(QString::fromUtf8(loadString(1058))).arg(filterIndex - 1);
-    setControlText(IdFilter, caption);
+    // "Pionniers (Perm & Spec)": the ampersand is part of the caption.
+    setControlTextAsWritten(IdFilter, caption);
 }
 
 void CPublisherCardDlg::nextFilter()

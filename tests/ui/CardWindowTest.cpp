@@ -547,6 +547,38 @@ TEST(CardWindowOptions, OtherCardVersionDisablesTheCompleteCardControls)
     EXPECT_FALSE(f.exists("cplot.dat"));
 }
 
+TEST(CardWindowOptions, CompleteCardFromAnotherVersionDropsThatVersionsLayout)
+{
+    // A build whose string table lists more card versions lets Options
+    // choose version 2. Its layout, changed there and not saved yet, is
+    // dropped when the complete card brings in version 0: nothing writes
+    // cplot2.dat.
+    CardWindow f;
+    f.config.runOptions = [&](OptionsValues& values) {
+        values.cardVersion = 2;
+        loadLayoutDefaults(values.layout, 2);
+        values.layout.setValue(LayoutSlot::nameX, "2.22");
+        return IDOK;
+    };
+    CPublisherCardDlg& w = f.open();
+    f.click(Id::IdOptions);
+    ASSERT_EQ(w.cardVersion, 2);
+    ASSERT_EQ(w.layout.value(LayoutSlot::nameX), "2.22");
+    // The box is disabled outside version 0; its handler must still not
+    // save the layout it replaces.
+    w.enableControl(Id::IdFullCard, true);
+    f.click(Id::IdFullCard);
+    EXPECT_EQ(w.fullCard, 1);
+    EXPECT_EQ(w.cardVersion, 0);
+    CardLayout first;
+    loadLayoutDefaults(first, 0);
+    EXPECT_EQ(w.layout, first);
+    EXPECT_FALSE(f.exists("cplot2.dat"));
+    f.click(Id::IdClose);
+    EXPECT_TRUE(f.exists("cplot.dat"));
+    EXPECT_FALSE(f.exists("cplot2.dat"));
+}
+
 // ---- printing and the about box ----
 
 TEST(CardWindowPrinting, PrintsOnePageAndGivesTheFocusBack)

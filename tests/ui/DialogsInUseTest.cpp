@@ -1,0 +1,413 @@
+// The dialogs as a user meets them on screen: the warning box that takes
+// the focus, Cancel, accelerators, the title bar, where a prompt opens and
+// texts set after the dialog was built. Real message boxes open here (no
+// handler replaces them), since the box taking the focus is part of what
+// is tested.
+#include "DialogDriving.h"
+#include "WindowFixture.h"
+
+#include "app/StringTable.h"
+#include "ui/CLayoutDetailsDlg.h"
+#include "ui/COptionsDlg.h"
+#include "ui/CPasswordDlg.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Failures print texts as texts.
+static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace quorvel {
+namespace {
+
+using uitest::driveModal;
+using uitest::typeInto;
+using uitest::WindowFixture;
+
+QString text(int id) { return QString::fromUtf8(loadString(id)); }
+
+const std::string warning = text(116).toStdString();
+
+OptionsValues someValues()
+{
+    OptionsValues values;
+    values.dateFormat = 1;
+    values.topMargin = "0.10";
+    values.leftMargin = "0.20";
+    loadLayoutDefaults(values.layout, 0);
+    return values;
+}
+
+// Answers every real message box that opens while it lives, as a user
+// would: once the box has the focus, its OK button is pressed. The texts
+// of the boxes are kept in the order they opened.
+struct BoxAnswerer {
+    std::vector<std::string> texts;
+    QTimer timer;
+    int waited = 0;
+
+    BoxAnswerer()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (!box->isActiveWindow() && ++waited < 40)
+                return;
+            waited = 0;
+            texts.push_back(box->text().toStdString());
+            box->button(QMessageBox::Ok)->click();
+        });
+        timer.start();
+    }
+};
+
+// A dialog opened, shown and active, not modal.
+template <class D>
+std::unique_ptr<D> opened(const std::function<void(D&)>& fill = {})
+{
+    auto dialog = std::make_unique<D>();
+    if (fill)
+        fill(*dialog);
+    dialog->create();
+    EXPECT_TRUE(uitest::showActive(*dialog));
+    return dialog;
+}
+
+std::unique_ptr<CDialog> openOptions()
+{
+    return opened<COptionsDlg>([](COptionsDlg& d) { d.setValues(someValues()); });
+}
+
+std::unique_ptr<CDialog> openDetails()
+{
+    return opened<CLayoutDetailsDlg>([](CLayoutDetailsDlg& d) { loadLayoutDefaults(d.layout, 0); });
+}
+
+std::unique_ptr<CDialog> openPassword()
+{
+    return opened<CPasswordDlg>([](CPasswordDlg& d) { d.expectedPassword = "clef"; });
+}
+
+// ---- a refused value warns once per attempt ----
+
+struct EnterRow {
+    const char* name;
+    std::function<std::unique_ptr<CDialog>()> open;
+    int field;
+    bool endsWithOK; // the options dialog returns its last accepted margin
+};
+void PrintTo(const EnterRow& row, std::ostream* out) { *out << row.name; }
+
+class RefusedValueJustBeforeOK : public ::testing::TestWithParam<EnterRow> {};
+
+TEST_P(RefusedValueJustBeforeOK, WarnsOnce)
+{
+    const EnterRow& row = GetParam();
+    BoxAnswerer boxes;
+    std::unique_ptr<CDialog> dialog = row.open();
+    auto* field = dialog->controlAs<QLineEdit>(row.field);
+    typeInto(field, QStringLiteral("12.5"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{warning});
+    EXPECT_EQ(dialog->hasEnded(), row.endsWithOK);
+    if (!row.endsWithOK) {
+        EXPECT_EQ(dialog->focusWidget(), field);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, RefusedValueJustBeforeOK,
+                         ::testing::Values(EnterRow{"OptionsTopMargin", openOptions, COptionsDlg::IdTopMargin, true},
+                                           EnterRow{"OptionsLeftMargin", openOptions, COptionsDlg::IdLeftMargin, true},
+                                           EnterRow{"DetailsField", openDetails, 1035, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Cancel closes without checking what it throws away ----
+
+struct CancelRow {
+    const char* name;
+    std::function<void(CDialog&)> cancel;
+};
+void PrintTo(const CancelRow& row, std::ostream* out) { *out << row.name; }
+
+class CancelWithARefusedMargin : public ::testing::TestWithParam<CancelRow> {};
+
+TEST_P(CancelWithARefusedMargin, ClosesSilentlyAndReturnsNothing)
+{
+    BoxAnswerer boxes;
+    OptionsValues values = someValues();
+    const OptionsValues before = values;
+    quorvel::testing::TempDir folder;
+    QString printer;
+    bool reached = false;
+    const int result = driveModal<COptionsDlg>(
+        [&] { return runOptionsDialog(values, folder.path(), printer); },
+        [&](COptionsDlg& dialog) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            typeInto(dialog.controlAs<QLineEdit>(COptionsDlg::IdTopMargin), QStringLiteral("12.5"));
+            GetParam().cancel(dialog);
+            QCoreApplication::processEvents();
+        },
+        &reached);
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(values.topMargin, before.topMargin);
+    EXPECT_EQ(values.layout, before.layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CancelWithARefusedMargin,
+    ::testing::Values(
+        CancelRow{"Escape", [](CDialog& d) { QTest::keyClick(d.control(COptionsDlg::IdTopMargin), Qt::Key_Escape); }},
+        CancelRow{"CancelButton", [](CDialog& d) { QTest::mouseClick(d.control(IDCANCEL), Qt::LeftButton); }},
+        CancelRow{"CloseBox", [](CDialog& d) { d.close(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- texts set after the dialog was built show whole ----
+
+// The text as the control draws it: an ampersand marks the next character
+// as the shortcut letter, two of them draw one.
+QString drawnText(const QAbstractButton* button)
+{
+    const QString raw = button->text();
+    QString drawn;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] == u'&' && i + 1 < raw.size())
+            ++i;
+        drawn += raw[i];
+    }
+    return drawn;
+}
+
+// A label or button shows `expected` whole: in one line that its box holds,
+// without running into another control of the dialog.
+void expectShownWhole(const CDialog& dialog, int id, const QString& expected)
+{
+    SCOPED_TRACE(expected.toStdString());
+    QWidget* control = dialog.control(id);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->isVisible());
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        EXPECT_EQ(label->text(), expected);
+        // One line: a second one would fall outside the box.
+        if (label->wordWrap())
+            EXPECT_LT(label->heightForWidth(label->width()), 2 * label->fontMetrics().height());
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(expected), label->contentsRect().width());
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        EXPECT_EQ(drawnText(button), expected);
+        EXPECT_EQ(dialog.controlText(id), expected);
+        EXPECT_LE(button->sizeHint().width(), button->width());
+    } else {
+        ADD_FAILURE() << "not a text control: " << id;
+    }
+    for (QObject* child : dialog.children()) {
+        auto* other = qobject_cast<QWidget*>(child);
+        if (!other || other == control || !other->isVisible() || qobject_cast<QGroupBox*>(other))
+            continue;
+        EXPECT_FALSE(other->geometry().intersects(control->geometry())) << other->objectName().toStdString();
+    }
+}
+
+TEST(RelabelledTexts, ColumnLabelsAndResetButtonOfTheLayoutDetails)
+{
+    std::unique_ptr<CDialog> details = openDetails();
+    expectShownWhole(*details, CLayoutDetailsDlg::IdReset, text(149) + QStringLiteral(" - ") + text(400));
+    expectShownWhole(*details, CLayoutDetailsDlg::IdLabelPlacements, text(1420));
+    expectShownWhole(*details, CLayoutDetailsDlg::IdLabelVideos, text(1421));
+    expectShownWhole(*details, CLayoutDetailsDlg::IdLabelColumn3, QStringLiteral("Nouvelles Visites"));
+    expectShownWhole(*details, CLayoutDetailsDlg::IdLabelColumn4, QStringLiteral("Études Bibliques"));
+}
+
+TEST(RelabelledTexts, RefusalOfThePasswordPrompt)
+{
+    std::unique_ptr<CDialog> prompt = openPassword();
+    QTest::keyClick(prompt->control(CPasswordDlg::editId), Qt::Key_Return);
+    expectShownWhole(*prompt, CPasswordDlg::textId, text(103));
+}
+
+TEST(RelabelledTexts, EveryCaptionOfTheFilterButtonAsWritten)
+{
+    WindowFixture f;
+    f.congregation.groupCount = 1;
+    auto pioneer = uitest::person("Anne", "Dupont", 101, 1);
+    f.congregation.publishers = {pioneer, uitest::person("Luc", "Martin", 102, 0)};
+    CPublisherCardDlg& w = f.open();
+    ASSERT_TRUE(uitest::showActive(w));
+    const QString captions[] = {text(137), text(1466), text(1058) + QStringLiteral(" 1"), text(1467), text(137)};
+    for (const QString& caption : captions) {
+        expectShownWhole(w, CPublisherCardDlg::IdFilter, caption);
+        // An ampersand in a caption is no shortcut: Alt with the key after
+        // it leaves the filter where it is.
+        const int filter = w.filterIndex;
+        QTest::keyClick(f.list(), Qt::Key_Space, Qt::AltModifier);
+        QTest::keyClick(f.list(), Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(150); // a button pressed by its letter clicks a moment later
+        EXPECT_EQ(w.filterIndex, filter);
+        f.click(CPublisherCardDlg::IdFilter);
+    }
+}
+
+// ---- where a prompt opens, what its title bar says ----
+
+TEST(DialogPlacement, PasswordPromptOpensInTheMiddleOfTheScreen)
+{
+    WindowFixture f;
+    f.congregation.publishers = {uitest::person("Anne", "Dupont", 101)};
+    f.congregation.password = "clef";
+    QRect prompt;
+    QRect screen;
+    bool reached = false;
+    driveModal<CPasswordDlg>(
+        [&] {
+            f.open();
+            return 0;
+        },
+        [&](CPasswordDlg& dialog) {
+            prompt = dialog.frameGeometry();
+            screen = dialog.screen()->availableGeometry();
+            QTest::keyClicks(dialog.control(CPasswordDlg::editId), "clef");
+        },
+        &reached);
+    ASSERT_TRUE(reached);
+    EXPECT_FALSE(f.window->hasEnded());
+    EXPECT_LE((prompt.center() - screen.center()).manhattanLength(), 4)
+        << prompt.center().x() << "," << prompt.center().y();
+}
+
+TEST(DialogPlacement, UntitledDialogShowsABlankTitleBar)
+{
+    std::unique_ptr<CDialog> options = openOptions();
+    ASSERT_NE(options->windowHandle(), nullptr);
+    // An empty title would make the window system show the program's name.
+    const QString shown = options->windowHandle()->title();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.trimmed().isEmpty());
+    EXPECT_EQ(options->windowTitle(), QString());
+
+    std::unique_ptr<CDialog> details = openDetails();
+    EXPECT_EQ(details->windowHandle()->title(), details->windowTitle());
+}
+
+// ---- accelerators ----
+
+struct AltRow {
+    const char* name;
+    std::function<std::unique_ptr<CDialog>()> open;
+    int field;
+};
+void PrintTo(const AltRow& row, std::ostream* out) { *out << row.name; }
+
+class AltWithAFreeLetter : public ::testing::TestWithParam<AltRow> {};
+
+TEST_P(AltWithAFreeLetter, TypesNothingIntoTheField)
+{
+    std::unique_ptr<CDialog> dialog = GetParam().open();
+    auto* field = dialog->controlAs<QLineEdit>(GetParam().field);
+    field->setFocus(Qt::MouseFocusReason);
+    field->end(false);
+    const QString before = field->text();
+    QTest::keyClick(field, Qt::Key_R, Qt::AltModifier);
+    QTest::keyClick(field, Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(field->text(), before);
+    EXPECT_FALSE(dialog->hasEnded());
+    // Typing without Alt still types.
+    QTest::keyClick(field, Qt::Key_Z);
+    EXPECT_EQ(field->text(), before + u'z');
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, AltWithAFreeLetter,
+                         ::testing::Values(AltRow{"OptionsMargin", openOptions, COptionsDlg::IdTopMargin},
+                                           AltRow{"DetailsField", openDetails, 1031},
+                                           AltRow{"PasswordField", openPassword, CPasswordDlg::editId}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Accelerators, AltWithTheLetterOfAButtonStillPressesIt)
+{
+    int setups = 0;
+    auto options = opened<COptionsDlg>([&](COptionsDlg& d) {
+        d.setValues(someValues());
+        d.printerSetup = [&](QWidget*, const QString&) -> std::optional<QString> {
+            ++setups;
+            return std::nullopt;
+        };
+    });
+    auto* field = options->controlAs<QLineEdit>(COptionsDlg::IdTopMargin);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_C, Qt::AltModifier); // "&Configuration de l'Imprimante"
+    // A button pressed by its letter shows itself pressed for a moment first.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return setups == 1; }, 2000));
+    EXPECT_EQ(field->text(), QStringLiteral("0.10"));
+}
+
+// ---- the focus comes back after a modal box ----
+
+// A dialog whose F1 runs a command, as the card window's about entry does.
+class F1Dialog : public CDialog {
+public:
+    F1Dialog() : CDialog(100) { appendSystemMenuItem(16, QStringLiteral("about"), QKeySequence(Qt::Key_F1)); }
+    int commands = 0;
+
+protected:
+    void onSysCommand(int) override { ++commands; }
+};
+
+struct BoxRow {
+    const char* name;
+    std::function<void(CDialog& owner)> runBox;
+};
+void PrintTo(const BoxRow& row, std::ostream* out) { *out << row.name; }
+
+class AfterAModalBox : public ::testing::TestWithParam<BoxRow> {};
+
+TEST_P(AfterAModalBox, TheWindowThatOpenedItAnswersF1Again)
+{
+    BoxAnswerer boxes;
+    F1Dialog owner;
+    owner.create();
+    ASSERT_TRUE(uitest::showActive(owner));
+    QTest::keyClick(&owner, Qt::Key_F1);
+    ASSERT_EQ(owner.commands, 1);
+
+    GetParam().runBox(owner);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
+    QTest::keyClick(&owner, Qt::Key_F1);
+    EXPECT_EQ(owner.commands, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, AfterAModalBox,
+    ::testing::Values(BoxRow{"MessageBox", [](CDialog& owner) { CDialog::messageBox(&owner, QStringLiteral("No Printer")); }},
+                      BoxRow{"ModalDialog",
+                             [](CDialog& owner) {
+                                 CDialog box(100, &owner);
+                                 QTimer::singleShot(0, &box, [&] { QTest::keyClick(&box, Qt::Key_Escape); });
+                                 QTimer::singleShot(5000, &box, [&] { box.endDialog(-5); });
+                                 EXPECT_EQ(box.doModal(), IDCANCEL);
+                             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quorvel
