@@ -10,6 +10,8 @@
 #include "print/CardText.h"
 #include "ui/CardListPrinter.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
 #include <QMarginsF>
@@ -123,9 +125,20 @@ void CPublisherCardDlg::showPrintPreview()
         drawCardPages(*target, painter, 0, {record}, [&](int) { return card; }, nullptr);
         painter.end();
     });
-    // True size on the screen: one inch of paper is one inch of screen.
+    // True size on the screen: one inch of paper is one inch of screen. The
+    // toolbar's "fit" buttons, pressed by default, no longer say the truth.
     if (auto* page = preview.findChild<QPrintPreviewWidget*>())
         page->setZoomFactor(1.0);
+    for (const char* name : {"fitWidthAction", "fitPageAction"}) {
+        if (auto* fit = preview.findChild<QAction*>(QLatin1String(name)); fit && fit->isChecked()) {
+            QActionGroup* group = fit->actionGroup();
+            if (group)
+                group->setExclusive(false);
+            fit->setChecked(false);
+            if (group)
+                group->setExclusive(true);
+        }
+    }
     dialogs.runPreview(preview);
     focusControl(IdList);
 }
