@@ -176,6 +176,7 @@ private:
     void closeWindow();
     AppSettings currentSettings() const;
     bool hasPrintableName(int record) const;
+    std::vector<int> printableOnly(const std::vector<int>& records) const;
     // The printer the list commands print on, set up as PrintCard sets up
     // its own; none when there is no printer.
     std::unique_ptr<QPrinter> openCardPrinter() const;

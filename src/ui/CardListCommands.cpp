@@ -70,6 +70,16 @@ bool CPublisherCardDlg::hasPrintableName(int record) const
     return !trimmed(composeName(table, record, lastNameFirst != 0, language)).empty();
 }
 
+std::vector<int> CPublisherCardDlg::printableOnly(const std::vector<int>& records) const
+{
+    std::vector<int> out;
+    out.reserve(records.size());
+    for (int record : records)
+        if (record >= 1 && hasPrintableName(record))
+            out.push_back(record);
+    return out;
+}
+
 std::unique_ptr<QPrinter> CPublisherCardDlg::openCardPrinter() const
 {
     std::unique_ptr<QPrinter> printer;
@@ -147,10 +157,12 @@ void CPublisherCardDlg::printWholeList()
 {
     CardListDialogs& dialogs = listDialogs();
     const QString title = text(ProgramText::PrintListTitle);
-    const std::vector<int> records = listedRecords();
-    int printable = 0;
-    for (int record : records)
-        printable += hasPrintableName(record) ? 1 : 0;
+    // Blank names give no page: they are left out of the count the user
+    // confirms and of the progress, and reported at the end.
+    const std::vector<int> listed = listedRecords();
+    const std::vector<int> records = printableOnly(listed);
+    const int printable = static_cast<int>(records.size());
+    const int blank = static_cast<int>(listed.size()) - printable;
     if (printable == 0) {
         dialogs.inform(this, title, text(ProgramText::NothingToPrint));
         focusControl(IdList);
@@ -177,11 +189,12 @@ void CPublisherCardDlg::printWholeList()
     }
     CardRunResult result;
     {
-        std::unique_ptr<CardProgress> progress = dialogs.progress(this, title, static_cast<int>(records.size()));
+        std::unique_ptr<CardProgress> progress = dialogs.progress(this, title, printable);
         result = drawCardPages(*printer, painter, 0, records, [this](int record) { return cardForRecord(record); },
                                progress.get());
-        // A job cannot be taken back from the print system once handed
-        // over; where the platform can still drop it, it is dropped.
+        // No page is begun after Cancel. The pages finished before it are
+        // dropped where the print engine can abort a job; the toolkit's PDF
+        // and CUPS engines cannot, and hand them over as a shorter job.
         if (result.cancelled)
             printer->abort();
         painter.end();
@@ -192,8 +205,8 @@ void CPublisherCardDlg::printWholeList()
         summary = text(ProgramText::PrintListCancelled).arg(result.printed);
     } else {
         summary = text(ProgramText::PrintListDone).arg(result.printed);
-        if (result.skipped > 0)
-            summary += QLatin1Char('\n') + text(ProgramText::BlankNamesSkipped).arg(result.skipped);
+        if (blank + result.skipped > 0)
+            summary += QLatin1Char('\n') + text(ProgramText::BlankNamesSkipped).arg(blank + result.skipped);
     }
     dialogs.inform(this, title, summary);
     focusControl(IdList);
@@ -222,11 +235,10 @@ void CPublisherCardDlg::saveAsPdf()
     if (!choice || choice->path.isEmpty())
         return;
 
-    const std::vector<int> chosen = choice->wholeList ? records : std::vector<int>{selectedRecord};
-    int printable = 0;
-    for (int record : chosen)
-        printable += record >= 1 && hasPrintableName(record) ? 1 : 0;
-    if (printable == 0) {
+    const std::vector<int> wanted = choice->wholeList ? records : std::vector<int>{selectedRecord};
+    const std::vector<int> chosen = printableOnly(wanted);
+    const int blank = static_cast<int>(wanted.size() - chosen.size());
+    if (chosen.empty()) {
         dialogs.inform(this, title, text(ProgramText::NothingToPrint));
         return;
     }
@@ -276,8 +288,8 @@ void CPublisherCardDlg::saveAsPdf()
         return;
     }
     QString summary = text(ProgramText::SavePdfDone).arg(result.printed).arg(target.fileName());
-    if (result.skipped > 0)
-        summary += QLatin1Char('\n') + text(ProgramText::BlankNamesSkipped).arg(result.skipped);
+    if (blank + result.skipped > 0)
+        summary += QLatin1Char('\n') + text(ProgramText::BlankNamesSkipped).arg(blank + result.skipped);
     dialogs.inform(this, title, summary);
 }
 

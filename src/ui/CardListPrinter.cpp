@@ -144,11 +144,15 @@ CardRunResult drawCardPages(QPagedPaintDevice& device, QPainter& painter, int un
     const int total = static_cast<int>(records.size());
     for (int record : records) {
         // Events first: the window repaints and a Cancel pressed during the
-        // last page is seen before another page is begun.
-        QCoreApplication::processEvents();
-        if (progress && progress->cancelled()) {
-            result.cancelled = true;
-            break;
+        // last page is seen before another page is begun. A run without a
+        // progress dialog is one short card and leaves the events alone, so
+        // nothing the user does can start another run inside this one.
+        if (progress) {
+            QCoreApplication::processEvents();
+            if (progress->cancelled()) {
+                result.cancelled = true;
+                break;
+            }
         }
         if (printCard(*surface, cardFor(record)))
             ++result.printed;

@@ -69,9 +69,10 @@ struct CardRunResult {
 // Draws the card of each record on a page of its own of one paged device
 // (a printer or a PDF writer), in the given order, on a surface made from
 // `painter` as a single card is printed. A record whose composed name is
-// blank gives no page. Between two pages the pending events are processed,
-// so the window repaints and Cancel is seen; after Cancel no further page
-// is begun. `unitsPerInch` 0 takes the device's own resolution.
+// blank gives no page. With a progress, the pending events are processed
+// before each page, so the window repaints and Cancel is seen; after Cancel
+// no further page is begun. `unitsPerInch` 0 takes the device's own
+// resolution.
 CardRunResult drawCardPages(QPagedPaintDevice& device, QPainter& painter, int unitsPerInch,
                             const std::vector<int>& records, const std::function<CardData(int)>& cardFor,
                             CardProgress* progress);

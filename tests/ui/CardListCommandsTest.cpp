@@ -305,7 +305,7 @@ TEST(CardListPrinting, CancelStopsBetweenTwoPagesAndSendsNothingMore)
         if (!progress || cancelledAt >= 0 || progress->value() < 2)
             return;
         EXPECT_TRUE(progress->isVisible());
-        EXPECT_EQ(progress->labelText(), QStringLiteral("Fiche 2 sur 6"));
+        EXPECT_EQ(progress->labelText(), QStringLiteral("Fiche 2 sur 5"));
         cancelledAt = progress->value();
         QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
     });
