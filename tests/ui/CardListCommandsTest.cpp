@@ -297,13 +297,32 @@ TEST(CardListPrinting, CancelStopsBetweenTwoPagesAndSendsNothingMore)
     f.config.listDialogs.progress = nullptr; // the real progress dialog, Cancel pressed by mouse
     CPublisherCardDlg& w = f.open();
     f.paint();
+    // The window repaints while the cards are made: a repaint asked for
+    // during the run is done during the run.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    f.list()->viewport()->installEventFilter(&counter);
+    int paintsDuringRun = -1;
     int cancelledAt = -1;
     QTimer presser;
     presser.setInterval(0);
     QObject::connect(&presser, &QTimer::timeout, [&] {
         auto* progress = w.findChild<QProgressDialog*>();
-        if (!progress || cancelledAt >= 0 || progress->value() < 2)
+        if (!progress || cancelledAt >= 0)
             return;
+        if (progress->value() == 1 && paintsDuringRun < 0) {
+            paintsDuringRun = counter.paints;
+            f.list()->viewport()->update();
+        }
+        if (progress->value() < 2)
+            return;
+        EXPECT_GT(counter.paints, paintsDuringRun);
         EXPECT_TRUE(progress->isVisible());
         EXPECT_EQ(progress->labelText(), QStringLiteral("Fiche 2 sur 5"));
         cancelledAt = progress->value();
