@@ -684,7 +684,7 @@ void CDialog::appendSystemMenuSeparator() { m_systemMenu.push_back({0, {}}); }
 
 void CDialog::appendSystemMenuItem(int command, const QString& text, const QKeySequence& shortcut)
 {
-    m_systemMenu.push_back({command, text});
+    m_systemMenu.push_back({command, text, shortcut});
     if (!shortcut.isEmpty()) {
         auto* key = new QShortcut(shortcut, this);
         connect(key, &QShortcut::activated, this, [this, command] { onSysCommand(command); });
@@ -703,7 +703,10 @@ void CDialog::contextMenuEvent(QContextMenuEvent* event)
             menu.addSeparator();
         } else {
             const int command = entry.command;
-            menu.addAction(entry.text, this, [this, command] { onSysCommand(command); });
+            QAction* action = menu.addAction(entry.text, this, [this, command] { onSysCommand(command); });
+            // Shown only: the window's own shortcut does the work.
+            action->setShortcut(entry.shortcut);
+            action->setShortcutVisibleInContextMenu(true);
         }
     }
     menu.exec(event->globalPos());

@@ -102,6 +102,7 @@ public:
     struct SystemMenuEntry {
         int command = 0; // 0: separator
         QString text;
+        QKeySequence shortcut; // shown beside the text
     };
     const std::vector<SystemMenuEntry>& systemMenuEntries() const { return m_systemMenu; }
     void runSystemCommand(int command) { onSysCommand(command); }

@@ -1,5 +1,6 @@
 #include "ui/CPublisherCardDlg.h"
 
+#include "app/ProgramTexts.h"
 #include "app/StringTable.h"
 #include "data/NameFormat.h"
 #include "print/BodyPreview.h"
@@ -77,6 +78,12 @@ bool CPublisherCardDlg::onInitDialog()
         appendSystemMenuSeparator();
         appendSystemMenuItem(aboutCommand, aboutEntry, QKeySequence(Qt::Key_F1));
     }
+    appendSystemMenuItem(previewCommand, QString::fromUtf8(programText(ProgramText::PreviewEntry)),
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    appendSystemMenuItem(printListCommand, QString::fromUtf8(programText(ProgramText::PrintListEntry)),
+                         QKeySequence(Qt::CTRL | Qt::Key_P));
+    appendSystemMenuItem(savePdfCommand, QString::fromUtf8(programText(ProgramText::SavePdfEntry)),
+                         QKeySequence(Qt::CTRL | Qt::Key_S));
     setWindowIcon(programIcon());
 
     languageCode = m_config.languageCode ? *m_config.languageCode : std::string(loadString(133));
@@ -323,8 +330,22 @@ void CPublisherCardDlg::onOptions()
 
 void CPublisherCardDlg::onSysCommand(int command)
 {
-    if ((command & ~0xF) == aboutCommand)
+    switch (command & ~0xF) {
+    case aboutCommand:
         openAboutBox();
+        break;
+    case previewCommand:
+        showPrintPreview();
+        break;
+    case printListCommand:
+        printWholeList();
+        break;
+    case savePdfCommand:
+        saveAsPdf();
+        break;
+    default:
+        break;
+    }
 }
 
 void CPublisherCardDlg::openAboutBox()

@@ -11,6 +11,7 @@
 #include "print/DrawingSurface.h"
 #include "ui/CDialog.h"
 #include "ui/COptionsDlg.h"
+#include "ui/CardListPrinter.h"
 #include "ui/OptionsHandOver.h"
 
 #include <QString>
@@ -20,6 +21,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+class QPageSize;
+class QPrinter;
 
 namespace quorvel {
 
@@ -49,6 +54,9 @@ struct PublisherCardConfig {
     std::function<void()> showAbout;
     // Prints into this PDF file instead of the current printer when set.
     QString printToPdf;
+    // The dialogs of the preview, list printing and PDF saving; those left
+    // empty are the real ones.
+    CardListDialogs listDialogs;
 };
 
 // The program's main window: the publisher list with its filter, the two
@@ -77,6 +85,12 @@ public:
         IdFullCard = 1032,
     };
     static constexpr int aboutCommand = 16;
+    // The list commands of the context menu, beside the about entry.
+    static constexpr int previewCommand = 48;
+    static constexpr int printListCommand = 64;
+    static constexpr int savePdfCommand = 80;
+    // The resolution of the PDF files the window writes, as the exporter's.
+    static constexpr int pdfResolution = 600;
 
     explicit CPublisherCardDlg(PublisherCardConfig config = {}, QWidget* parent = nullptr);
     ~CPublisherCardDlg() override;
@@ -125,6 +139,15 @@ public:
     bool isPioneer(int index) const;
     // Everything one card needs, from the window as it stands.
     CardData cardSnapshot() const;
+    // The records now in the list, in list order.
+    std::vector<int> listedRecords() const;
+    // The card of a record with the window's current choices, its name and
+    // mobile number settled as "&Imprimer" settles them.
+    CardData cardForRecord(int record) const;
+    // The context menu's list commands.
+    void showPrintPreview();
+    void printWholeList();
+    void saveAsPdf();
 
     // The drawing of the two previews on a surface; they read the window's
     // controls and, for the header, settle displayName and mobileText.
@@ -153,6 +176,13 @@ private:
     void onOptions();
     void closeWindow();
     AppSettings currentSettings() const;
+    bool hasPrintableName(int record) const;
+    std::vector<int> printableOnly(const std::vector<int>& records) const;
+    // The printer the list commands print on, set up as PrintCard sets up
+    // its own; none when there is no printer.
+    std::unique_ptr<QPrinter> openCardPrinter() const;
+    QPageSize pdfPageSize() const;
+    CardListDialogs& listDialogs();
 
     PublisherCardConfig m_config;
     CHeaderPreview* m_headerPreview = nullptr;

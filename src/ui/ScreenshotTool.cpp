@@ -1,18 +1,30 @@
-// quorvel-screenshot DATA_DIR OUT.png [YYYY-MM]
+// quorvel-screenshot [--preview] DATA_DIR OUT.png [YYYY-MM]
 // Opens the card window on the congregation files of DATA_DIR (as of the
-// given month, else today), lets it paint, and saves a picture of it.
+// given month, else today), lets it paint, and saves a picture of it; with
+// --preview, a picture of the print preview of the first publisher's
+// complete card instead.
 #include "ui/CPublisherCardDlg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QPixmap>
+#include <QPrintPreviewDialog>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    const bool preview = argc > 1 && std::strcmp(argv[1], "--preview") == 0;
+    if (preview) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: quorvel-screenshot DATA_DIR OUT.png [YYYY-MM]\n");
+        std::fprintf(stderr, "usage: quorvel-screenshot [--preview] DATA_DIR OUT.png [YYYY-MM]\n");
         return 2;
     }
     quorvel::PublisherCardConfig config;
@@ -29,6 +41,20 @@ int main(int argc, char* argv[])
         config.month = month;
     }
     config.askPassword = [](const std::string&, const char*) { return false; };
+    // The preview needs a printer: a PDF that is never printed stands in
+    // for one, so the picture does not depend on the machine's printers.
+    QTemporaryDir scratch;
+    bool saved = false;
+    if (preview) {
+        config.printToPdf = QDir(scratch.path()).filePath(QStringLiteral("unused.pdf"));
+        config.listDialogs.runPreview = [&](QPrintPreviewDialog& dialog) {
+            dialog.resize(900, 720);
+            dialog.show();
+            for (int i = 0; i < 20; ++i)
+                QApplication::processEvents();
+            saved = dialog.grab().save(QString::fromLocal8Bit(argv[2]));
+        };
+    }
 
     quorvel::CPublisherCardDlg window(std::move(config));
     window.create();
@@ -38,6 +64,15 @@ int main(int argc, char* argv[])
     }
     window.show();
     QApplication::processEvents();
+    if (preview) {
+        qobject_cast<QAbstractButton*>(window.control(quorvel::CPublisherCardDlg::IdFullCard))->click();
+        window.runSystemCommand(quorvel::CPublisherCardDlg::previewCommand);
+        if (!saved) {
+            std::fprintf(stderr, "quorvel-screenshot: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     const QPixmap picture = window.grab();
     if (!picture.save(QString::fromLocal8Bit(argv[2]))) {
         std::fprintf(stderr, "quorvel-screenshot: cannot write %s\n", argv[2]);

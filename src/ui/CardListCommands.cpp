@@ -1,0 +1,304 @@
+// The window's commands beyond "&Imprimer": the preview of the card it
+// would print, every card of the list in one print job, and the card or
+// the list saved as a PDF file. They take their cards through
+// listedRecords and cardForRecord only, and print on the printer that
+// openCardPrinter makes, the way PrintCard prints one card.
+#include "ui/CPublisherCardDlg.h"
+
+#include "app/ProgramTexts.h"
+#include "data/NameFormat.h"
+#include "print/CardText.h"
+#include "ui/CardListPrinter.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+namespace quorvel {
+
+namespace {
+
+QString text(ProgramText id) { return QString::fromUtf8(programText(id)); }
+
+// A name as part of a file name: no folder separators or characters that
+// desktops refuse.
+QString fileNamePart(QString name)
+{
+    for (QChar& c : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)
+            c = QLatin1Char(' ');
+    return name.simplified();
+}
+
+} // namespace
+
+std::vector<int> CPublisherCardDlg::listedRecords() const
+{
+    std::vector<int> records;
+    const int count = listCount(IdList);
+    records.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        records.push_back(listItemData(IdList, i));
+    return records;
+}
+
+CardData CPublisherCardDlg::cardForRecord(int record) const
+{
+    CardData card = cardSnapshot();
+    card.selectedRecord = record;
+    // The lookup in the extended data works on a buffer of its own, so the
+    // window's previews keep theirs. The only change it may make to the
+    // table is forgetting a link to a missing extended record, which the
+    // header preview makes as well whenever it paints that publisher.
+    ExtendedData lookup = extended;
+    settleCardTexts(card, const_cast<PublisherTable&>(table), lookup, useFullName != 0);
+    return card;
+}
+
+bool CPublisherCardDlg::hasPrintableName(int record) const
+{
+    return !trimmed(composeName(table, record, lastNameFirst != 0, language)).empty();
+}
+
+std::vector<int> CPublisherCardDlg::printableOnly(const std::vector<int>& records) const
+{
+    std::vector<int> out;
+    out.reserve(records.size());
+    for (int record : records)
+        if (record >= 1 && hasPrintableName(record))
+            out.push_back(record);
+    return out;
+}
+
+std::unique_ptr<QPrinter> CPublisherCardDlg::openCardPrinter() const
+{
+    std::unique_ptr<QPrinter> printer;
+    if (!m_config.printToPdf.isEmpty()) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_config.printToPdf);
+    } else {
+        const QPrinterInfo info =
+            printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
+        if (info.isNull())
+            return nullptr;
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    // As for one card: the card's own margins place it on the sheet.
+    printer->setFullPage(true);
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer->setDocName(QStringLiteral("Card Header"));
+    return printer;
+}
+
+CardListDialogs& CPublisherCardDlg::listDialogs()
+{
+    completeWithStandardDialogs(m_config.listDialogs);
+    return m_config.listDialogs;
+}
+
+void CPublisherCardDlg::showPrintPreview()
+{
+    CardListDialogs& dialogs = listDialogs();
+    const QString title = text(ProgramText::PreviewTitle);
+    if (selectedRecord < 1 || !hasPrintableName(selectedRecord)) {
+        dialogs.inform(this, title, text(ProgramText::NothingToPrint));
+        focusControl(IdList);
+        return;
+    }
+    std::unique_ptr<QPrinter> printer = openCardPrinter();
+    if (!printer) {
+        messageBox(this, QStringLiteral("No Printer"));
+        focusControl(IdList);
+        return;
+    }
+    // The card as "&Imprimer" would print it now, settled once so the
+    // preview and a print from it are the same page.
+    const int record = selectedRecord;
+    const CardData card = cardForRecord(record);
+    QPrintPreviewDialog preview(printer.get(), this);
+    preview.setWindowTitle(title);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
+        QPainter painter;
+        if (!painter.begin(target))
+            return;
+        drawCardPages(*target, painter, 0, {record}, [&](int) { return card; }, nullptr);
+        painter.end();
+    });
+    // True size on the screen: one inch of paper is one inch of screen. The
+    // toolbar's "fit" buttons, pressed by default, no longer say the truth.
+    if (auto* page = preview.findChild<QPrintPreviewWidget*>())
+        page->setZoomFactor(1.0);
+    for (const char* name : {"fitWidthAction", "fitPageAction"}) {
+        if (auto* fit = preview.findChild<QAction*>(QLatin1String(name)); fit && fit->isChecked()) {
+            QActionGroup* group = fit->actionGroup();
+            if (group)
+                group->setExclusive(false);
+            fit->setChecked(false);
+            if (group)
+                group->setExclusive(true);
+        }
+    }
+    dialogs.runPreview(preview);
+    focusControl(IdList);
+}
+
+void CPublisherCardDlg::printWholeList()
+{
+    CardListDialogs& dialogs = listDialogs();
+    const QString title = text(ProgramText::PrintListTitle);
+    // Blank names give no page: they are left out of the count the user
+    // confirms and of the progress, and reported at the end.
+    const std::vector<int> listed = listedRecords();
+    const std::vector<int> records = printableOnly(listed);
+    const int printable = static_cast<int>(records.size());
+    const int blank = static_cast<int>(listed.size()) - printable;
+    if (printable == 0) {
+        dialogs.inform(this, title, text(ProgramText::NothingToPrint));
+        focusControl(IdList);
+        return;
+    }
+    std::unique_ptr<QPrinter> printer = openCardPrinter();
+    if (!printer) {
+        messageBox(this, QStringLiteral("No Printer"));
+        focusControl(IdList);
+        return;
+    }
+    const QString shownName = printer->outputFileName().isEmpty() ? printer->printerName()
+                                                                  : QFileInfo(printer->outputFileName()).fileName();
+    if (!dialogs.confirm(this, title, text(ProgramText::PrintListQuestion).arg(printable).arg(shownName))) {
+        focusControl(IdList);
+        return;
+    }
+
+    QPainter painter;
+    if (!painter.begin(printer.get())) {
+        messageBox(this, QStringLiteral("no hdc"));
+        focusControl(IdList);
+        return;
+    }
+    CardRunResult result;
+    {
+        std::unique_ptr<CardProgress> progress = dialogs.progress(this, title, printable);
+        result = drawCardPages(*printer, painter, 0, records, [this](int record) { return cardForRecord(record); },
+                               progress.get());
+        // No page is begun after Cancel. The pages finished before it are
+        // dropped where the print engine can abort a job; the toolkit's PDF
+        // and CUPS engines cannot, and hand them over as a shorter job.
+        if (result.cancelled)
+            printer->abort();
+        painter.end();
+    }
+
+    QString summary;
+    if (result.cancelled) {
+        summary = text(ProgramText::PrintListCancelled).arg(result.printed);
+    } else {
+        summary = text(ProgramText::PrintListDone).arg(result.printed);
+        if (blank + result.skipped > 0)
+            summary += QLatin1Char('\n') + text(ProgramText::BlankNamesSkipped).arg(blank + result.skipped);
+    }
+    dialogs.inform(this, title, summary);
+    focusControl(IdList);
+}
+
+void CPublisherCardDlg::saveAsPdf()
+{
+    CardListDialogs& dialogs = listDialogs();
+    const QString title = text(ProgramText::SavePdfTitle);
+    const std::vector<int> records = listedRecords();
+    const int year = previousServiceYear ? dates.serviceYearNumber - 1 : dates.serviceYearNumber;
+
+    PdfRequest request;
+    const QString folder =
+        m_config.dataDirectory.empty() ? QDir::currentPath() : QString::fromStdString(m_config.dataDirectory.string());
+    request.folder = QDir(folder).absolutePath();
+    request.listFileName = text(ProgramText::SavePdfListFileName).arg(year);
+    request.listCount = static_cast<int>(records.size());
+    if (selectedRecord >= 1 && hasPrintableName(selectedRecord)) {
+        request.cardName =
+            QString::fromStdString(trimmed(composeName(table, selectedRecord, lastNameFirst != 0, language)));
+        request.cardFileName = text(ProgramText::SavePdfCardFileName).arg(year).arg(fileNamePart(request.cardName));
+    }
+    const std::optional<PdfChoice> choice = dialogs.choosePdf(this, request);
+    focusControl(IdList);
+    if (!choice || choice->path.isEmpty())
+        return;
+
+    const std::vector<int> wanted = choice->wholeList ? records : std::vector<int>{selectedRecord};
+    const std::vector<int> chosen = printableOnly(wanted);
+    const int blank = static_cast<int>(wanted.size() - chosen.size());
+    if (chosen.empty()) {
+        dialogs.inform(this, title, text(ProgramText::NothingToPrint));
+        return;
+    }
+
+    const QFileInfo target(choice->path);
+    if (target.exists() || target.isSymLink()) {
+        // A link is followed to its file; anything but a file stays as it is.
+        if (!QFileInfo(target.canonicalFilePath()).isFile()) {
+            messageBox(this, text(ProgramText::SavePdfNotAFile).arg(target.fileName()));
+            return;
+        }
+        if (!dialogs.confirm(this, title, text(ProgramText::SavePdfReplace).arg(target.fileName())))
+            return;
+    }
+
+    // Written whole or not at all: the pages go to a temporary file beside
+    // the target, renamed over it only once the last page is done.
+    QSaveFile file(choice->path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        messageBox(this, text(ProgramText::SavePdfFailed).arg(target.fileName(), file.errorString()));
+        return;
+    }
+    CardRunResult result;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(pdfPageSize());
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(pdfResolution);
+        writer.setCreator(QStringLiteral("Quorvel"));
+        writer.setTitle(QStringLiteral("Card Header"));
+        QPainter painter(&writer);
+        std::unique_ptr<CardProgress> progress;
+        if (chosen.size() > 1)
+            progress = dialogs.progress(this, title, static_cast<int>(chosen.size()));
+        result = drawCardPages(writer, painter, pdfResolution, chosen,
+                               [this](int record) { return cardForRecord(record); }, progress.get());
+        painter.end();
+    }
+    if (result.cancelled || result.printed == 0) {
+        file.cancelWriting();
+        file.commit(); // removes the temporary file; the target is left as it was
+        dialogs.inform(this, title, text(ProgramText::SavePdfCancelled));
+        return;
+    }
+    if (!file.commit()) {
+        messageBox(this, text(ProgramText::SavePdfFailed).arg(target.fileName(), file.errorString()));
+        return;
+    }
+    QString summary = text(ProgramText::SavePdfDone).arg(result.printed).arg(target.fileName());
+    if (blank + result.skipped > 0)
+        summary += QLatin1Char('\n') + text(ProgramText::BlankNamesSkipped).arg(blank + result.skipped);
+    dialogs.inform(this, title, summary);
+}
+
+QPageSize CPublisherCardDlg::pdfPageSize() const
+{
+    // The paper of the printer the cards would go to; A4 when there is none.
+    if (const std::unique_ptr<QPrinter> printer = openCardPrinter(); printer && printer->pageLayout().isValid())
+        return printer->pageLayout().pageSize();
+    return QPageSize(QPageSize::A4);
+}
+
+} // namespace quorvel
