@@ -13,6 +13,7 @@
 #include "print/CardText.h"
 #include "print/HeaderPreview.h"
 #include "print/PrintJob.h"
+#include "print/qt/CardImage.h"
 #include "print/qt/QtDrawingSurface.h"
 
 #include <QFontMetrics>
@@ -347,6 +348,47 @@ TEST_F(SurfaceOutput, PreviewsMatchThePlainDrawing)
         EXPECT_TRUE(grey);
         EXPECT_TRUE(black);
     }
+}
+
+// The PNG picture is drawn in 8-bit grey: every pixel must be the grey of
+// the same card drawn in colour, antialiased edges included.
+TEST_F(SurfaceOutput, GreyCardPictureHasThePixelsOfTheColourOne)
+{
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "complete card" : "data only");
+        const CardData c = card(2, full);
+        const int dpi = 200;
+        const QImage grey = cardImage(c, QPageSize(QPageSize::A4), dpi);
+        ASSERT_FALSE(grey.isNull());
+        EXPECT_EQ(grey.format(), QImage::Format_Grayscale8);
+        EXPECT_EQ(grey.dotsPerMeterX(), qRound(dpi / 0.0254));
+
+        QImage colour(QPageSize(QPageSize::A4).sizePixels(dpi), QImage::Format_RGB32);
+        colour.fill(Qt::white);
+        {
+            QPainter painter(&colour);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            QtDrawingSurface surface(painter, dpi, dpi);
+            ASSERT_TRUE(printCard(surface, c));
+        }
+        ASSERT_EQ(grey.size(), colour.size());
+        int different = 0, ink = 0, edges = 0;
+        for (int y = 0; y < grey.height(); ++y) {
+            const uchar* g = grey.constScanLine(y);
+            const QRgb* rgb = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
+            for (int x = 0; x < grey.width(); ++x) {
+                different += g[x] != qGray(rgb[x]);
+                ink += g[x] < 128;
+                edges += g[x] > 0 && g[x] < 255;
+            }
+        }
+        EXPECT_EQ(different, 0);
+        EXPECT_GT(ink, 1000);
+        EXPECT_GT(edges, 100); // antialiasing is still on
+    }
+    // Nothing to print: no picture.
+    EXPECT_TRUE(cardImage(card(0, true), QPageSize(QPageSize::A4), 100).isNull());
 }
 
 // A width asked for after a text was drawn in another alignment, and the

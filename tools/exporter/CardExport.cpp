@@ -10,6 +10,7 @@
 #include "layout/CardLayout.h"
 #include "print/CardText.h"
 #include "print/PrintJob.h"
+#include "print/qt/CardImage.h"
 #include "print/qt/QtDrawingSurface.h"
 
 #include <QImage>
@@ -202,23 +203,10 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
         return result;
     }
 
-    const QSize pixels = pageSize.sizePixels(dpi);
     int number = 0;
     for (const CardData& card : cards) {
-        QImage image(pixels, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        const int dotsPerMeter = qRound(dpi / 0.0254);
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        bool printed = false;
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            QtDrawingSurface surface(painter, dpi, dpi);
-            printed = printCard(surface, card);
-        }
-        if (!printed)
+        const QImage image = cardImage(card, pageSize, dpi);
+        if (image.isNull())
             continue; // a publisher without a name prints nothing
         ++number;
         const QString name =
