@@ -54,6 +54,7 @@ QtDrawingSurface::QtDrawingSurface(QPainter& painter, int unitsPerInchX, int uni
     m_painter.setPen(black);
     m_paintedPen = m_pen.id;
     m_painter.setBrush(whiteBrush.brush);
+    m_paintedBrush = m_brush.id;
     m_painter.setBackgroundMode(Qt::TransparentMode);
     applyFont();
 }
@@ -133,9 +134,10 @@ SurfaceObject QtDrawingSurface::select(SurfaceObject object)
     SurfaceObject previous;
     switch (object.kind) {
     case SurfaceObject::Kind::Font:
+        // Like the pen, the font reaches the painter when a text needs it:
+        // the renderers put the old font back between texts.
         previous = m_font;
         m_font = object;
-        applyFont();
         break;
     case SurfaceObject::Kind::Pen:
         // The painter gets the pen when a line or outline needs it.
@@ -145,7 +147,6 @@ SurfaceObject QtDrawingSurface::select(SurfaceObject object)
     case SurfaceObject::Kind::Brush:
         previous = m_brush;
         m_brush = object;
-        m_painter.setBrush(it->second.brush);
         break;
     default:
         break;
@@ -166,19 +167,30 @@ void QtDrawingSurface::deleteObject(SurfaceObject object)
 
 void QtDrawingSurface::applyFont()
 {
-    if (m_paintedFont == m_font.id)
-        return;
     const auto it = m_objects.find(m_font.id);
-    if (it != m_objects.end()) {
-        m_painter.setFont(it->second.font);
-        m_paintedFont = m_font.id;
-    }
+    if (it == m_objects.end())
+        return;
+    // Fonts of the same request are the same font to the painter.
+    if (m_paintedFont == m_font.id || (m_paintedMeasures && m_paintedMeasures == it->second.measures))
+        return;
+    m_painter.setFont(it->second.font);
+    m_paintedFont = m_font.id;
+    m_paintedMeasures = it->second.measures;
+}
+
+void QtDrawingSurface::applyBrush()
+{
+    if (m_paintedBrush == m_brush.id)
+        return;
+    const auto it = m_objects.find(m_brush.id);
+    if (it == m_objects.end())
+        return;
+    m_painter.setBrush(it->second.brush);
+    m_paintedBrush = m_brush.id;
 }
 
 QtDrawingSurface::FontMeasures& QtDrawingSurface::currentMeasures()
 {
-    // The selected font is on the painter (select applies it at once), so
-    // its metrics are those of the painter's font on this device.
     const auto it = m_objects.find(m_font.id);
     if (it != m_objects.end() && it->second.measures)
         return *it->second.measures;
@@ -189,8 +201,11 @@ QtDrawingSurface::FontMeasures& QtDrawingSurface::currentMeasures()
 
 const QFontMetrics& QtDrawingSurface::metricsOf(FontMeasures& measures)
 {
-    if (!measures.metrics)
+    // Measured in the font as the painter holds it on this device.
+    if (!measures.metrics) {
+        applyFont();
         measures.metrics.emplace(m_painter.font(), m_painter.device());
+    }
     return *measures.metrics;
 }
 
@@ -269,6 +284,7 @@ void QtDrawingSurface::drawText(int x, int y, std::string_view utf8, const Rect*
     }
 
     useTextPen();
+    applyFont();
     if (clip) {
         m_painter.save();
         m_painter.setClipRect(QRect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top));
@@ -304,6 +320,7 @@ void QtDrawingSurface::lineTo(int x, int y)
 void QtDrawingSurface::rectangle(int left, int top, int right, int bottom)
 {
     const QRect area(left, top, right - left, bottom - top);
+    applyBrush();
     if (!selectedPenDraws()) {
         m_painter.fillRect(area, m_painter.brush());
         return;

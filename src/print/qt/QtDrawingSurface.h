@@ -97,6 +97,7 @@ private:
 
     void drawText(int x, int y, std::string_view utf8, const Rect* clip);
     void applyFont();
+    void applyBrush();
     FontMeasures& currentMeasures();
     const QFontMetrics& metricsOf(FontMeasures& measures);
     int measuredWidth(FontMeasures& measures, std::string_view utf8, const QString* text);
@@ -118,12 +119,14 @@ private:
     std::map<int, Object> m_objects;
     std::map<std::tuple<std::string, int, int, int>, std::unique_ptr<FontMeasures>> m_measures;
     SurfaceObject m_font, m_pen, m_brush;
-    // The pen and font on the painter: a pen object's id, or textPenId for
-    // the pen of m_paintedTextColor; 0 when unknown.
+    // What the painter holds: a pen object's id, or textPenId for the pen
+    // of m_paintedTextColor; the font and brush objects last applied.
     static constexpr int textPenId = 0x7fffffff;
     int m_paintedPen = 0;
     Color m_paintedTextColor;
     int m_paintedFont = 0;
+    const FontMeasures* m_paintedMeasures = nullptr;
+    int m_paintedBrush = 0;
     TextAlign m_align;
     Point m_position;
     Color m_textColor = Color::black();
