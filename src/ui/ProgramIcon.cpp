@@ -1,6 +1,9 @@
 #include "ui/ProgramIcon.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 
 namespace quorvel {
 
@@ -22,8 +25,15 @@ QIcon programIcon()
     // the application (pixmaps must not outlive it).
     if (!madeIcon) {
         madeIcon = new QIcon;
-        madeIcon->addFile(QStringLiteral(":/quorvel/icon128-32.png"), QSize(32, 32));
-        madeIcon->addFile(QStringLiteral(":/quorvel/icon128-16.png"), QSize(16, 16));
+        // Named as PNG, the pictures are read by the built-in reader: a file
+        // name alone would have every image plugin loaded to guess its kind.
+        for (const char* name : {":/quorvel/icon128-32.png", ":/quorvel/icon128-16.png"}) {
+            QImageReader reader(QString::fromLatin1(name), "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                madeIcon->addPixmap(QPixmap::fromImage(image));
+        }
         qAddPostRoutine(dropIcon);
     }
     return *madeIcon;
