@@ -10,6 +10,7 @@ QUORVEL_PACKAGES=(
   qt6-base-dev libgl-dev
   fonts-liberation2 fontconfig
   poppler-utils xvfb xauth
+  libx11-dev libxdamage-dev
 )
 
 quorvel_install_packages() {
