@@ -177,6 +177,9 @@ void BM_ExportAllCardsToPdf(benchmark::State& state)
         file.commit();
     };
     bench::measureAgainstFloor(state, subject, floor);
+    // The same drawing should make files of about the same size.
+    state.counters["pdf_MB"] = static_cast<double>(fs::file_size(options.output)) / 1e6;
+    state.counters["floor_pdf_MB"] = static_cast<double>(fs::file_size(floorFile)) / 1e6;
     state.counters["pages"] = exported;
     state.counters["floor_pages"] = static_cast<double>(pages.size());
     state.counters["pens_per_page"] =
