@@ -11,6 +11,7 @@ QUORVEL_PACKAGES=(
   fonts-liberation2 fontconfig
   poppler-utils xvfb xauth
   dpkg-dev help2man desktop-file-utils appstream lintian xdotool
+  libx11-dev libxdamage-dev
 )
 
 quorvel_install_packages() {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 namespace quorvel {
 namespace {
@@ -25,13 +26,17 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-int findPublisher(const PublisherTable& table, std::uint16_t key)
+// The record of each publisher key, the first record where keys repeat:
+// the remarks file of a full table holds thousands of remarks, too many to
+// search the table for each.
+std::unordered_map<std::uint16_t, int> publisherIndexByKey(const PublisherTable& table)
 {
+    std::unordered_map<std::uint16_t, int> byKey;
     const int count = table.recordCount < recordCapacity ? table.recordCount : recordCapacity;
+    byKey.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
     for (int i = 1; i < count; ++i)
-        if (table.record(i).publisherId() == key)
-            return i;
-    return 0;
+        byKey.emplace(table.record(i).publisherId(), i);
+    return byKey;
 }
 
 } // namespace
@@ -66,6 +71,7 @@ void loadRemarks(RemarkTable& remarks, PublisherTable& table, const std::filesys
     if (std::fread(entry.data(), 1, entry.size(), file.get()) != entry.size())
         return; // not even the unused first entry
 
+    const std::unordered_map<std::uint16_t, int> byKey = publisherIndexByKey(table);
     bool atEnd = false;
     for (int read = 0; !atEnd && read < maxEntriesRead && remarks.remarkCount < rl::lastRemarkCount; ++read) {
         entry.fill(0);
@@ -83,9 +89,10 @@ void loadRemarks(RemarkTable& remarks, PublisherTable& table, const std::filesys
         if (text[0] == 0)
             continue;
 
-        const int index = findPublisher(table, key);
-        if (index == 0)
+        const auto found = byKey.find(key);
+        if (found == byKey.end())
             continue;
+        const int index = found->second;
 
         remarks.entries[static_cast<std::size_t>(remarks.remarkCount)] = entry;
         table.record(index).setRemarkSlot(month - 1, entry[rl::year] % 2,

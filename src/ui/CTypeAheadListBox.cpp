@@ -11,6 +11,10 @@ CTypeAheadListBox::CTypeAheadListBox(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
+    // Every item is one line of text in the list's font: measuring one item
+    // stands for all, instead of laying out every name of a full table
+    // before the window can first paint.
+    setUniformItemSizes(true);
 }
 
 bool CTypeAheadListBox::selectQuietly(const QString& prefix)

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontMetrics>
+#include <QHash>
 #include <QStringList>
 
 #include <cmath>
@@ -190,6 +191,19 @@ QFont dialogFont(const DialogTemplate& dialog)
 }
 
 DialogUnits DialogUnits::forFont(const QFont& font)
+{
+    // Every dialog of a template font asks the same question: measure the
+    // letters once per font (and screen resolution) in the run.
+    static QHash<QString, DialogUnits> measured;
+    const QString key = font.key() + QLatin1Char('@') + QString::number(QFontMetrics(font).fontDpi());
+    if (const auto found = measured.constFind(key); found != measured.constEnd())
+        return *found;
+    const DialogUnits units = measure(font);
+    measured.insert(key, units);
+    return units;
+}
+
+DialogUnits DialogUnits::measure(const QFont& font)
 {
     const QFontMetrics metrics(font);
     static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");

@@ -88,7 +88,8 @@ struct DialogUnits {
     int baseWidth = 0;
     int baseHeight = 0;
 
-    static DialogUnits forFont(const QFont& font);
+    static DialogUnits forFont(const QFont& font); // remembered per font
+    static DialogUnits measure(const QFont& font);  // measured every time
     int x(int dlu) const { return dlu * baseWidth / 4; }
     int y(int dlu) const { return dlu * baseHeight / 8; }
     QRect rect(int left, int top, int width, int height) const;

@@ -5,7 +5,7 @@
 namespace quorvel {
 
 // The program's icon (resource 128): a small index card, in a large and a
-// small size.
+// small size. Made when first asked for and shared by every window.
 QIcon programIcon();
 
 } // namespace quorvel

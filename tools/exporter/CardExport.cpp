@@ -11,6 +11,7 @@
 #include "layout/CardLayout.h"
 #include "print/CardText.h"
 #include "print/PrintJob.h"
+#include "print/qt/CardImage.h"
 #include "print/qt/QtDrawingSurface.h"
 
 #include <QFile>
@@ -239,23 +240,10 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
 
     // Every page goes to a temporary file first; only when all are written
     // are they put in place, so a failure (a full disk) leaves no pages.
-    const QSize pixels = pageSize.sizePixels(dpi);
     std::vector<std::unique_ptr<QSaveFile>> pages;
     for (const CardData& card : cards) {
-        QImage image(pixels, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        const int dotsPerMeter = qRound(dpi / 0.0254);
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        bool printed = false;
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            QtDrawingSurface surface(painter, dpi, dpi);
-            printed = printCard(surface, card);
-        }
-        if (!printed)
+        const QImage image = cardImage(card, pageSize, dpi);
+        if (image.isNull())
             continue; // a publisher without a name prints nothing
         const QString name = options.selection == ExportOptions::Selection::All
                                  ? pngPageName(options.output, static_cast<int>(pages.size()) + 1)

@@ -43,7 +43,7 @@ QtDrawingSurface::QtDrawingSurface(QPainter& painter, int unitsPerInchX, int uni
     // The variable-width system font: a small sans-serif sized for the
     // device, about what a 96-dpi screen shows as its 13-pixel default.
     FontSpec system{"System", std::max(1, m_ry * 13 / 96), 400, 0, font_family::variablePitch | font_family::swiss};
-    Object systemFont{SurfaceObject::Kind::Font, fontFor(system), {}, {}};
+    Object systemFont{SurfaceObject::Kind::Font, fontFor(system), {}, {}, measuresFor(system)};
     m_objects[stockId(StockObject::WhiteBrush)] = whiteBrush;
     m_objects[stockId(StockObject::NullPen)] = nullPen;
     m_objects[stockId(StockObject::BlackPen)] = blackPen;
@@ -52,7 +52,9 @@ QtDrawingSurface::QtDrawingSurface(QPainter& painter, int unitsPerInchX, int uni
     m_pen = {SurfaceObject::Kind::Pen, stockId(StockObject::BlackPen)};
     m_brush = {SurfaceObject::Kind::Brush, stockId(StockObject::WhiteBrush)};
     m_painter.setPen(black);
+    m_paintedPen = m_pen.id;
     m_painter.setBrush(whiteBrush.brush);
+    m_paintedBrush = m_brush.id;
     m_painter.setBackgroundMode(Qt::TransparentMode);
     applyFont();
 }
@@ -91,8 +93,19 @@ QFont QtDrawingSurface::fontFor(const FontSpec& request)
 SurfaceObject QtDrawingSurface::createFont(const FontSpec& request)
 {
     const SurfaceObject handle{SurfaceObject::Kind::Font, m_nextId++};
-    m_objects[handle.id] = Object{SurfaceObject::Kind::Font, fontFor(request), {}, {}};
+    m_objects[handle.id] = Object{SurfaceObject::Kind::Font, fontFor(request), {}, {}, measuresFor(request)};
     return handle;
+}
+
+QtDrawingSurface::FontMeasures* QtDrawingSurface::measuresFor(const FontSpec& request)
+{
+    // Everything fontFor reads from the request, and nothing else.
+    auto key = std::make_tuple(request.face, std::max(1, request.height), request.weight >= 700 ? 700 : 400,
+                               request.pitchAndFamily & 0xF0);
+    auto& slot = m_measures[std::move(key)];
+    if (!slot)
+        slot = std::make_unique<FontMeasures>();
+    return slot.get();
 }
 
 SurfaceObject QtDrawingSurface::createPen(int width)
@@ -121,19 +134,19 @@ SurfaceObject QtDrawingSurface::select(SurfaceObject object)
     SurfaceObject previous;
     switch (object.kind) {
     case SurfaceObject::Kind::Font:
+        // Like the pen, the font reaches the painter when a text needs it:
+        // the renderers put the old font back between texts.
         previous = m_font;
         m_font = object;
-        applyFont();
         break;
     case SurfaceObject::Kind::Pen:
+        // The painter gets the pen when a line or outline needs it.
         previous = m_pen;
         m_pen = object;
-        m_painter.setPen(it->second.pen);
         break;
     case SurfaceObject::Kind::Brush:
         previous = m_brush;
         m_brush = object;
-        m_painter.setBrush(it->second.brush);
         break;
     default:
         break;
@@ -155,22 +168,104 @@ void QtDrawingSurface::deleteObject(SurfaceObject object)
 void QtDrawingSurface::applyFont()
 {
     const auto it = m_objects.find(m_font.id);
-    if (it != m_objects.end())
-        m_painter.setFont(it->second.font);
+    if (it == m_objects.end())
+        return;
+    // Fonts of the same request are the same font to the painter.
+    if (m_paintedFont == m_font.id || (m_paintedMeasures && m_paintedMeasures == it->second.measures))
+        return;
+    m_painter.setFont(it->second.font);
+    m_paintedFont = m_font.id;
+    m_paintedMeasures = it->second.measures;
 }
 
-int QtDrawingSurface::textWidth(std::string_view utf8)
+void QtDrawingSurface::applyBrush()
 {
-    const QFontMetrics metrics(m_painter.font(), m_painter.device());
-    return metrics.horizontalAdvance(toQString(utf8));
+    if (m_paintedBrush == m_brush.id)
+        return;
+    const auto it = m_objects.find(m_brush.id);
+    if (it == m_objects.end())
+        return;
+    m_painter.setBrush(it->second.brush);
+    m_paintedBrush = m_brush.id;
+}
+
+QtDrawingSurface::FontMeasures& QtDrawingSurface::currentMeasures()
+{
+    const auto it = m_objects.find(m_font.id);
+    if (it != m_objects.end() && it->second.measures)
+        return *it->second.measures;
+    static FontMeasures none;
+    none = {};
+    return none;
+}
+
+const QFontMetrics& QtDrawingSurface::metricsOf(FontMeasures& measures)
+{
+    // Measured in the font as the painter holds it on this device.
+    if (!measures.metrics) {
+        applyFont();
+        measures.metrics.emplace(m_painter.font(), m_painter.device());
+    }
+    return *measures.metrics;
+}
+
+int QtDrawingSurface::measuredWidth(FontMeasures& measures, std::string_view utf8, const QString* text)
+{
+    const std::string key(utf8);
+    const auto found = measures.widths.find(key);
+    if (found != measures.widths.end())
+        return found->second;
+    const int width = metricsOf(measures).horizontalAdvance(text ? *text : toQString(utf8));
+    measures.widths.emplace(key, width);
+    return width;
+}
+
+int QtDrawingSurface::textWidth(std::string_view utf8) { return measuredWidth(currentMeasures(), utf8, nullptr); }
+
+void QtDrawingSurface::useLinePen()
+{
+    if (m_paintedPen == m_pen.id)
+        return;
+    const auto it = m_objects.find(m_pen.id);
+    if (it == m_objects.end())
+        return;
+    m_painter.setPen(it->second.pen);
+    m_paintedPen = m_pen.id;
+}
+
+void QtDrawingSurface::useTextPen()
+{
+    const QColor color(m_textColor.r, m_textColor.g, m_textColor.b);
+    if (m_paintedPen == textPenId && m_paintedTextColor == m_textColor)
+        return;
+    // Text is filled with the pen's colour; its width and caps play no
+    // part, so a solid line pen of the text colour draws the same text.
+    if (m_paintedPen != textPenId && m_paintedPen != 0) {
+        const QPen& current = m_painter.pen();
+        if (current.style() == Qt::SolidLine && current.brush().style() == Qt::SolidPattern
+            && current.color() == color)
+            return;
+    }
+    m_painter.setPen(color);
+    m_paintedPen = textPenId;
+    m_paintedTextColor = m_textColor;
 }
 
 void QtDrawingSurface::drawText(int x, int y, std::string_view utf8, const Rect* clip)
 {
     const QString text = toQString(utf8);
-    const QFontMetrics metrics(m_painter.font(), m_painter.device());
-    const int width = metrics.horizontalAdvance(text);
+    FontMeasures& measures = currentMeasures();
+    if (!measures.haveCell) {
+        const QFontMetrics& metrics = metricsOf(measures);
+        measures.ascent = metrics.ascent();
+        measures.descent = metrics.descent();
+        measures.haveCell = true;
+    }
     const Point anchor = m_align.followCurrentPosition ? m_position : Point{x, y};
+    // A left-aligned text that leaves the current position alone never
+    // needs its width.
+    const bool needWidth = m_align.horizontal != HAlign::Left || m_align.followCurrentPosition;
+    const int width = needWidth ? measuredWidth(measures, utf8, &text) : 0;
 
     int left = anchor.x;
     if (m_align.horizontal == HAlign::Center)
@@ -179,7 +274,7 @@ void QtDrawingSurface::drawText(int x, int y, std::string_view utf8, const Rect*
         left = anchor.x - width;
     // Top: the reference is the top of the cell (ascent above the baseline);
     // bottom: the reference is the bottom of the cell (the descent line).
-    const int baseline = m_align.vertical == VAlign::Top ? anchor.y + metrics.ascent() : anchor.y - metrics.descent();
+    const int baseline = m_align.vertical == VAlign::Top ? anchor.y + measures.ascent : anchor.y - measures.descent;
 
     if (m_align.followCurrentPosition) {
         if (m_align.horizontal == HAlign::Left)
@@ -188,8 +283,8 @@ void QtDrawingSurface::drawText(int x, int y, std::string_view utf8, const Rect*
             m_position.x = left;
     }
 
-    const QPen linePen = m_painter.pen();
-    m_painter.setPen(QColor(m_textColor.r, m_textColor.g, m_textColor.b));
+    useTextPen();
+    applyFont();
     if (clip) {
         m_painter.save();
         m_painter.setClipRect(QRect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top));
@@ -198,7 +293,6 @@ void QtDrawingSurface::drawText(int x, int y, std::string_view utf8, const Rect*
     } else {
         m_painter.drawText(QPoint(left, baseline), text);
     }
-    m_painter.setPen(linePen);
 }
 
 void QtDrawingSurface::textOut(int x, int y, std::string_view utf8) { drawText(x, y, utf8, nullptr); }
@@ -208,20 +302,30 @@ void QtDrawingSurface::textOutClipped(int x, int y, const Rect& clip, std::strin
     drawText(x, y, utf8, &clip);
 }
 
+bool QtDrawingSurface::selectedPenDraws() const
+{
+    const auto it = m_objects.find(m_pen.id);
+    return it != m_objects.end() && it->second.pen.style() != Qt::NoPen;
+}
+
 void QtDrawingSurface::lineTo(int x, int y)
 {
-    if (m_painter.pen().style() != Qt::NoPen)
+    if (selectedPenDraws()) {
+        useLinePen();
         m_painter.drawLine(QPoint(m_position.x, m_position.y), QPoint(x, y));
+    }
     m_position = {x, y};
 }
 
 void QtDrawingSurface::rectangle(int left, int top, int right, int bottom)
 {
     const QRect area(left, top, right - left, bottom - top);
-    if (m_painter.pen().style() == Qt::NoPen) {
+    applyBrush();
+    if (!selectedPenDraws()) {
         m_painter.fillRect(area, m_painter.brush());
         return;
     }
+    useLinePen();
     m_painter.drawRect(area.adjusted(0, 0, -1, -1));
 }
 

@@ -4,10 +4,16 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPen>
 #include <QTransform>
 
 #include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <unordered_map>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -70,15 +76,38 @@ public:
     static QFont fontFor(const FontSpec& request);
 
 private:
+    // What the text of one font measures on this device: its cell and the
+    // widths of the texts asked for so far. Fonts of the same request share
+    // it, so a card drawn again (the next page of an export) measures
+    // nothing it measured before.
+    struct FontMeasures {
+        bool haveCell = false;
+        int ascent = 0;
+        int descent = 0;
+        std::optional<QFontMetrics> metrics;
+        std::unordered_map<std::string, int> widths;
+    };
     struct Object {
         SurfaceObject::Kind kind = SurfaceObject::Kind::None;
         QFont font;
         QPen pen;
         QBrush brush;
+        FontMeasures* measures = nullptr; // fonts only
     };
 
     void drawText(int x, int y, std::string_view utf8, const Rect* clip);
     void applyFont();
+    void applyBrush();
+    FontMeasures& currentMeasures();
+    const QFontMetrics& metricsOf(FontMeasures& measures);
+    int measuredWidth(FontMeasures& measures, std::string_view utf8, const QString* text);
+    FontMeasures* measuresFor(const FontSpec& request);
+    // The painter's pen follows what is drawn, and changes only when the
+    // next line or text needs another one: texts in the text colour, lines
+    // and outlines in the selected pen.
+    void useLinePen();
+    void useTextPen();
+    bool selectedPenDraws() const;
 
     QPainter& m_painter;
     QPagedPaintDevice* m_paged = nullptr;
@@ -88,7 +117,16 @@ private:
     int m_nextId = 1;
     int m_pages = 0;
     std::map<int, Object> m_objects;
+    std::map<std::tuple<std::string, int, int, int>, std::unique_ptr<FontMeasures>> m_measures;
     SurfaceObject m_font, m_pen, m_brush;
+    // What the painter holds: a pen object's id, or textPenId for the pen
+    // of m_paintedTextColor; the font and brush objects last applied.
+    static constexpr int textPenId = 0x7fffffff;
+    int m_paintedPen = 0;
+    Color m_paintedTextColor;
+    int m_paintedFont = 0;
+    const FontMeasures* m_paintedMeasures = nullptr;
+    int m_paintedBrush = 0;
     TextAlign m_align;
     Point m_position;
     Color m_textColor = Color::black();
