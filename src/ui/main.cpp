@@ -1,6 +1,7 @@
 #include "app/AppSettings.h"
 #include "app/LanguageProfile.h"
 #include "ui/CPublisherCardDlg.h"
+#include "ui/ToolkitTranslations.h"
 
 #include <QApplication>
 
@@ -11,6 +12,9 @@ int main(int argc, char* argv[])
     // The letter tests of the list follow the language's locale.
     const quorvel::LanguageProfile language = quorvel::LanguageProfile::current();
     quorvel::applyLanguageLocale(language);
+    // The standard dialogs (the printer set-up, the message boxes' buttons,
+    // the edit fields' menus) speak the build's language too.
+    quorvel::installToolkitTranslations(app, language);
 
     quorvel::PublisherCardConfig config;
     config.profilePath = quorvel::profileFileName(quorvel::runningProgramPath(argc > 0 ? argv[0] : nullptr));

@@ -1,0 +1,148 @@
+#include "ui/CardPrinter.h"
+
+#include "print/qt/QtDrawingSurface.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace quorvel {
+namespace {
+
+// Seeds a fresh printer with a configuration, so that the set-up opens on
+// what is in use without touching it.
+void copyConfiguration(const QPrinter& from, QPrinter& to)
+{
+    to.setPrinterName(from.printerName());
+    to.setPageLayout(from.pageLayout());
+    to.setPaperSource(from.paperSource());
+    to.setDuplex(from.duplex());
+    to.setColorMode(from.colorMode());
+}
+
+// The copies of the print dialog belong to printing, not to setting a
+// printer up: the card is always one copy.
+void hideCopies(QPrintDialog& dialog)
+{
+    for (QSpinBox* copies : dialog.findChildren<QSpinBox*>(QStringLiteral("copies"))) {
+        copies->setValue(1);
+        if (QWidget* group = copies->parentWidget(); group && group != &dialog)
+            group->hide();
+        else
+            copies->hide();
+    }
+}
+
+} // namespace
+
+struct CardPrinter::Job::Impl {
+    std::unique_ptr<QPrinter> owned; // the default printer or a file, made for this job
+    QPrinter* printer = nullptr;
+    QPainter painter;
+    std::unique_ptr<QtDrawingSurface> surface;
+};
+
+CardPrinter::Job::Job(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+CardPrinter::Job::~Job()
+{
+    m_impl->surface.reset();
+    m_impl->painter.end();
+}
+
+QtDrawingSurface& CardPrinter::Job::surface() { return *m_impl->surface; }
+
+QPrinter& CardPrinter::Job::printer() { return *m_impl->printer; }
+
+CardPrinter::CardPrinter() = default;
+CardPrinter::~CardPrinter() = default;
+
+QString CardPrinter::printerName() const { return m_configured ? m_configured->printerName() : QString(); }
+
+bool CardPrinter::runSetup(QWidget* parent, const Setup& setup)
+{
+    auto candidate = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (m_configured) {
+        copyConfiguration(*m_configured, *candidate);
+    } else {
+        const QPrinterInfo system = QPrinterInfo::defaultPrinter();
+        if (!system.isNull())
+            candidate->setPrinterName(system.printerName());
+    }
+    const bool confirmed = setup ? setup(parent, *candidate) : standardSetup(parent, *candidate);
+    if (confirmed)
+        m_configured = std::move(candidate);
+    return confirmed;
+}
+
+bool CardPrinter::standardSetup(QWidget* parent, QPrinter& printer, const QString& title)
+{
+    QPrintDialog dialog(&printer, parent);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    // Printer and paper only: no page range, selection, current page,
+    // collation or printing to a file.
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    hideCopies(dialog);
+    // Confirming sets the printer up; it prints nothing, so its button must
+    // not say so.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QAbstractButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QDialogButtonBox::tr("OK"));
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+CardPrinter::Start CardPrinter::begin(const QString& documentName)
+{
+    auto impl = std::make_unique<Job::Impl>();
+    const bool toFile = !m_outputFile.isEmpty();
+    if (toFile) {
+        impl->owned = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        impl->owned->setOutputFormat(QPrinter::PdfFormat);
+        impl->owned->setOutputFileName(m_outputFile);
+        if (m_configured)
+            impl->owned->setPageLayout(m_configured->pageLayout());
+        impl->printer = impl->owned.get();
+    } else if (m_configured) {
+        impl->printer = m_configured.get();
+    } else {
+        const QPrinterInfo system = QPrinterInfo::defaultPrinter();
+        if (system.isNull())
+            return {Status::NoPrinter, nullptr};
+        impl->owned = std::make_unique<QPrinter>(system, QPrinter::HighResolution);
+        impl->printer = impl->owned.get();
+    }
+    QPrinter& printer = *impl->printer;
+    if (!toFile && !printer.isValid())
+        return {Status::NoPrinter, nullptr};
+
+    if (toFile) {
+        // A file has no unprintable band: the card counts from the sheet's
+        // corner.
+        printer.setFullPage(true);
+    } else {
+        // Margins and layouts are calibrated on the printer from the corner
+        // of the area it can print; the painter's origin goes there, without
+        // any scaling.
+        printer.setFullPage(false);
+        const QPageLayout layout = printer.pageLayout();
+        printer.setPageMargins(layout.minimumMargins(), layout.units());
+    }
+    printer.setDocName(documentName);
+    printer.setCopyCount(1);
+
+    if (!impl->painter.begin(&printer))
+        return {Status::NoSurface, nullptr};
+    impl->surface = std::make_unique<QtDrawingSurface>(impl->painter);
+    impl->surface->setPagedDevice(&printer);
+    return {Status::Started, std::unique_ptr<Job>(new Job(std::move(impl)))};
+}
+
+} // namespace quorvel
