@@ -10,6 +10,8 @@ QUORVEL_PACKAGES=(
   qt6-base-dev libgl-dev
   fonts-liberation2 fontconfig
   poppler-utils xvfb xauth
+  cups printer-driver-cups-pdf
+  qt6-translations-l10n
 )
 
 quorvel_install_packages() {
