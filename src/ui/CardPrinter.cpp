@@ -120,7 +120,9 @@ CardPrinter::Start CardPrinter::begin(const QString& documentName)
         impl->printer = impl->owned.get();
     }
     QPrinter& printer = *impl->printer;
-    if (!toFile && !printer.isValid())
+    // A configuration whose queue has gone (or that never had one) has no
+    // printer to print on.
+    if (!toFile && (printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid()))
         return {Status::NoPrinter, nullptr};
 
     if (toFile) {

@@ -149,6 +149,19 @@ TEST(CardPrinterRun, ACancelledSetUpChangesNothingAndAConfirmedOneIsKeptWhole)
     check(*printer.configured());
 }
 
+TEST(CardPrinterRun, AConfigurationWithoutAQueueHasNoPrinter)
+{
+    CardPrinter printer;
+    ASSERT_TRUE(printer.runSetup(nullptr, [](QWidget*, QPrinter& p) {
+        p.setPrinterName(QStringLiteral("quorvel-no-such-queue"));
+        p.setPageSize(QPageSize(QPageSize::A6));
+        return true;
+    }));
+    const CardPrinter::Start start = printer.begin(QStringLiteral("Card Header"));
+    EXPECT_EQ(start.status, CardPrinter::Status::NoPrinter);
+    EXPECT_EQ(start.job, nullptr);
+}
+
 TEST(CardPrinterRun, AFileHasNoBandAndStartsAtTheSheetsCorner)
 {
     testing::TempDir dir;
