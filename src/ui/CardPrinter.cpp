@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 
 namespace quorvel {
 namespace {
@@ -26,17 +27,27 @@ void copyConfiguration(const QPrinter& from, QPrinter& to)
     to.setColorMode(from.colorMode());
 }
 
-// The copies of the print dialog belong to printing, not to setting a
-// printer up: the card is always one copy.
-void hideCopies(QPrintDialog& dialog)
+// Page ranges, selection and copies belong to printing a document, not to
+// setting a printer up (a card is always one page, once): their page of the
+// dialog's options goes, and what remains there is the printer's duplex and
+// colour.
+void keepPrinterAndPaperOnly(QPrintDialog& dialog)
 {
-    for (QSpinBox* copies : dialog.findChildren<QSpinBox*>(QStringLiteral("copies"))) {
+    for (QSpinBox* copies : dialog.findChildren<QSpinBox*>(QStringLiteral("copies")))
         copies->setValue(1);
-        if (QWidget* group = copies->parentWidget(); group && group != &dialog)
-            group->hide();
-        else
-            copies->hide();
+    QWidget* page = dialog.findChild<QWidget*>(QStringLiteral("copiesTab"));
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("tabs"));
+    if (page && tabs && tabs->indexOf(page) >= 0) {
+        tabs->removeTab(tabs->indexOf(page));
+        page->hide();
+        return;
     }
+    // A toolkit laid out otherwise: hide the controls themselves.
+    for (QSpinBox* copies : dialog.findChildren<QSpinBox*>(QStringLiteral("copies")))
+        if (QWidget* group = copies->parentWidget())
+            group->hide();
+    if (auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange")))
+        range->hide();
 }
 
 } // namespace
@@ -89,7 +100,7 @@ bool CardPrinter::standardSetup(QWidget* parent, QPrinter& printer, const QStrin
     // Printer and paper only: no page range, selection, current page,
     // collation or printing to a file.
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    hideCopies(dialog);
+    keepPrinterAndPaperOnly(dialog);
     // Confirming sets the printer up; it prints nothing, so its button must
     // not say so.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {

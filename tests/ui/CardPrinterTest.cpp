@@ -73,20 +73,26 @@ TEST(PrinterSetUpForm, PrinterAndPaperOnlyAndNoPrintButton)
                             QAbstractPrintDialog::PrintCollateCopies})
             EXPECT_FALSE(dialog.testOption(option)) << option;
         EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintShowPageSize));
-        for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
-            if (group->isVisible())
-                EXPECT_NE(group->objectName(), QStringLiteral("gbPrintRange"));
+        // Opening the dialog's options shows the printer's duplex and colour,
+        // but no page range, selection or copies: the card is one page,
+        // printed once.
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        for (QAbstractButton* button : buttons->buttons())
+            if (button->text().contains(QStringLiteral("Options")))
+                button->click();
+        auto* duplex = dialog.findChild<QGroupBox*>(QStringLiteral("duplex"));
+        ASSERT_NE(duplex, nullptr);
+        EXPECT_TRUE(duplex->isVisible());
+        for (const char* name : {"gbPrintRange", "printSelection", "printCurrentPage", "copies", "collate"}) {
+            auto* control = dialog.findChild<QWidget*>(QLatin1String(name));
+            EXPECT_TRUE(control == nullptr || !control->isVisible()) << name;
         }
-        // No copies: the card is printed once.
-        for (QSpinBox* copies : dialog.findChildren<QSpinBox*>(QStringLiteral("copies")))
-            EXPECT_FALSE(copies->isVisible());
         // No printing to a file among the printers.
         for (QComboBox* box : dialog.findChildren<QComboBox*>())
             for (int i = 0; i < box->count(); ++i)
                 EXPECT_FALSE(box->itemText(i).contains(QStringLiteral("PDF"))) << box->itemText(i).toStdString();
         // The confirming button confirms; it does not print.
-        auto* buttons = dialog.findChild<QDialogButtonBox*>();
-        ASSERT_NE(buttons, nullptr);
         QAbstractButton* ok = buttons->button(QDialogButtonBox::Ok);
         ASSERT_NE(ok, nullptr);
         EXPECT_EQ(plain(ok->text()), QStringLiteral("OK"));
