@@ -12,6 +12,8 @@ QUORVEL_PACKAGES=(
   poppler-utils xvfb xauth
   dpkg-dev help2man desktop-file-utils appstream lintian xdotool
   libx11-dev libxdamage-dev
+  cups printer-driver-cups-pdf
+  qt6-translations-l10n
 )
 
 quorvel_install_packages() {

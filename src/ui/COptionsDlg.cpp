@@ -6,8 +6,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include <cstdio>
 
@@ -219,23 +217,12 @@ void COptionsDlg::openDetails()
 
 void COptionsDlg::openPrinterSetup()
 {
-    const PrinterSetup& setup = printerSetup ? printerSetup : PrinterSetup(&COptionsDlg::standardPrinterSetup);
-    if (std::optional<QString> chosen = setup(this, printerName))
-        printerName = *chosen;
-}
-
-std::optional<QString> COptionsDlg::standardPrinterSetup(QWidget* parent, const QString& current)
-{
-    QPrinter printer;
-    if (!current.isEmpty())
-        printer.setPrinterName(current);
-    QPrintDialog dialog(&printer, parent);
-    // The set-up form: printer and paper, no page range, selection or
-    // printing to a file.
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return printer.printerName();
+    // The standard set-up is named like the button that opens it.
+    const QString title = controlText(IdPrinter).remove(QLatin1Char('&')).simplified();
+    const PrinterSetup standard = [title](QWidget* parent, QPrinter& printer) {
+        return CardPrinter::standardSetup(parent, printer, title);
+    };
+    (printer ? *printer : m_ownPrinter).runSetup(this, printerSetup ? printerSetup : standard);
 }
 
 void COptionsDlg::onOK()
@@ -250,17 +237,15 @@ void COptionsDlg::onOK()
     CDialog::onOK();
 }
 
-int runOptionsDialog(OptionsValues& values, const std::filesystem::path& dataDirectory, QString& printerName,
+int runOptionsDialog(OptionsValues& values, const std::filesystem::path& dataDirectory, CardPrinter& printer,
                      const COptionsDlg::PrinterSetup& printerSetup, QWidget* parent)
 {
     COptionsDlg dialog(parent);
     dialog.setValues(values);
     dialog.dataDirectory = dataDirectory;
-    dialog.printerName = printerName;
+    dialog.printer = &printer;
     dialog.printerSetup = printerSetup;
     const int result = dialog.doModal();
-    // The printer chosen in the set-up stays chosen however the dialog ends.
-    printerName = dialog.printerName;
     if (result != IDOK)
         return IDCANCEL;
     dialog.getValues(values);

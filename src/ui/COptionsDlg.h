@@ -2,6 +2,7 @@
 
 #include "layout/CardLayout.h"
 #include "ui/CDialog.h"
+#include "ui/CardPrinter.h"
 #include "ui/OptionsHandOver.h"
 
 #include <QString>
@@ -58,13 +59,13 @@ public:
     // working directory).
     std::filesystem::path dataDirectory;
 
-    // The printer chosen during the run: in, the one chosen so far (empty:
-    // the system's default); out, the one chosen in the printer set-up.
-    QString printerName;
-    // Opens the printer set-up for a printer; returns the chosen printer's
-    // name, or nothing when the set-up was cancelled. Default: the
+    // The printer the window prints on. The printer set-up changes it
+    // directly, whatever button later closes this dialog; without one the
+    // dialog sets up a printer of its own.
+    CardPrinter* printer = nullptr;
+    // Opens the printer set-up on a printer configuration; default: the
     // platform's print dialog in its set-up form.
-    using PrinterSetup = std::function<std::optional<QString>(QWidget* parent, const QString& current)>;
+    using PrinterSetup = CardPrinter::Setup;
     PrinterSetup printerSetup;
     // Runs the layout details dialog; default: modally. Tests may drive it.
     using DetailsRunner = std::function<int(CLayoutDetailsDlg& details)>;
@@ -74,7 +75,6 @@ public:
     void setValues(const OptionsValues& values);
     void getValues(OptionsValues& values) const;
 
-    static std::optional<QString> standardPrinterSetup(QWidget* parent, const QString& current);
     // "1.32" from 132, three characters right-aligned around a point.
     static std::string hundredthsText(int hundredths);
 
@@ -93,12 +93,14 @@ private:
     void changeCardVersion();
     void openDetails();
     void openPrinterSetup();
+
+    CardPrinter m_ownPrinter;
 };
 
 // The window's default Options runner: the dialog on the window's copies,
-// the layout files in `dataDirectory`, and the printer chosen in its set-up
-// handed back through `printerName` however the dialog ends.
-int runOptionsDialog(OptionsValues& values, const std::filesystem::path& dataDirectory, QString& printerName,
+// the layout files in `dataDirectory`, and the printer set-up acting on
+// `printer` however the dialog ends.
+int runOptionsDialog(OptionsValues& values, const std::filesystem::path& dataDirectory, CardPrinter& printer,
                      const COptionsDlg::PrinterSetup& printerSetup = {}, QWidget* parent = nullptr);
 
 } // namespace quorvel

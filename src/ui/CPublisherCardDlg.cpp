@@ -36,9 +36,10 @@ CPublisherCardDlg::CPublisherCardDlg(PublisherCardConfig config, QWidget* parent
         m_config.profilePath = profileFileName(runningProgramPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData()));
     if (!m_config.runOptions) {
         m_config.runOptions = [this](OptionsValues& values) {
-            return runOptionsDialog(values, m_config.dataDirectory, printerName, m_config.printerSetup, this);
+            return runOptionsDialog(values, m_config.dataDirectory, m_printer, m_config.printerSetup, this);
         };
     }
+    m_printer.setOutputFile(m_config.printToPdf);
 }
 
 CPublisherCardDlg::~CPublisherCardDlg() = default;

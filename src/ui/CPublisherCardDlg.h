@@ -12,6 +12,7 @@
 #include "ui/CDialog.h"
 #include "ui/COptionsDlg.h"
 #include "ui/CardListPrinter.h"
+#include "ui/CardPrinter.h"
 #include "ui/OptionsHandOver.h"
 
 #include <QString>
@@ -48,7 +49,8 @@ struct PublisherCardConfig {
     // dataDirectory.
     OptionsRunner runOptions;
     // The printer set-up opened from the Options dialog; default: the
-    // platform's print dialog. The chosen printer becomes printerName.
+    // platform's print dialog. What it confirms is the window's printer for
+    // the rest of the run.
     COptionsDlg::PrinterSetup printerSetup;
     // Opens the about box; default: the about dialog, modal.
     std::function<void()> showAbout;
@@ -123,7 +125,6 @@ public:
     CardLayout layout;
     ExtendedData extended;
     LanguageProfile language;
-    QString printerName; // the printer chosen during the run; empty: the system's default
 
     // ---- operations ----
     void refreshSelection();
@@ -157,6 +158,9 @@ public:
     CTypeAheadListBox* listBox() const;
     CHeaderPreview* headerPreview() const { return m_headerPreview; }
     CBodyPreview* bodyPreview() const { return m_bodyPreview; }
+    // The printer the window prints on: the system's default until a
+    // configuration is confirmed in the printer set-up.
+    CardPrinter& printer() { return m_printer; }
     const std::filesystem::path& profilePath() const { return m_config.profilePath; }
     // True when the window closed while opening (the password was refused).
     bool closedWhileOpening() const { return m_closedWhileOpening; }
@@ -178,13 +182,14 @@ private:
     AppSettings currentSettings() const;
     bool hasPrintableName(int record) const;
     std::vector<int> printableOnly(const std::vector<int>& records) const;
-    // The printer the list commands print on, set up as PrintCard sets up
-    // its own; none when there is no printer.
-    std::unique_ptr<QPrinter> openCardPrinter() const;
-    QPageSize pdfPageSize() const;
+    // The printer the list commands print on, made ready as PrintCard's
+    // own (the set-up's configuration, the printable area's corner).
+    CardPrinter::Target openCardPrinter();
+    QPageSize pdfPageSize();
     CardListDialogs& listDialogs();
 
     PublisherCardConfig m_config;
+    CardPrinter m_printer;
     CHeaderPreview* m_headerPreview = nullptr;
     CBodyPreview* m_bodyPreview = nullptr;
     bool m_opening = false;

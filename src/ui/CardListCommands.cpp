@@ -1,8 +1,8 @@
 // The window's commands beyond "&Imprimer": the preview of the card it
 // would print, every card of the list in one print job, and the card or
 // the list saved as a PDF file. They take their cards through
-// listedRecords and cardForRecord only, and print on the printer that
-// openCardPrinter makes, the way PrintCard prints one card.
+// listedRecords and cardForRecord only, and print on the window's printer
+// made ready by openCardPrinter, the way PrintCard prints one card.
 #include "ui/CPublisherCardDlg.h"
 
 #include "app/ProgramTexts.h"
@@ -80,25 +80,9 @@ std::vector<int> CPublisherCardDlg::printableOnly(const std::vector<int>& record
     return out;
 }
 
-std::unique_ptr<QPrinter> CPublisherCardDlg::openCardPrinter() const
+CardPrinter::Target CPublisherCardDlg::openCardPrinter()
 {
-    std::unique_ptr<QPrinter> printer;
-    if (!m_config.printToPdf.isEmpty()) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_config.printToPdf);
-    } else {
-        const QPrinterInfo info =
-            printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
-        if (info.isNull())
-            return nullptr;
-        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    }
-    // As for one card: the card's own margins place it on the sheet.
-    printer->setFullPage(true);
-    printer->setPageMargins(QMarginsF(0, 0, 0, 0));
-    printer->setDocName(QStringLiteral("Card Header"));
-    return printer;
+    return printer().prepare(QStringLiteral("Card Header"));
 }
 
 CardListDialogs& CPublisherCardDlg::listDialogs()
@@ -116,7 +100,8 @@ void CPublisherCardDlg::showPrintPreview()
         focusControl(IdList);
         return;
     }
-    std::unique_ptr<QPrinter> printer = openCardPrinter();
+    CardPrinter::Target target = openCardPrinter();
+    QPrinter* printer = target.printer;
     if (!printer) {
         messageBox(this, QStringLiteral("No Printer"));
         focusControl(IdList);
@@ -126,7 +111,7 @@ void CPublisherCardDlg::showPrintPreview()
     // preview and a print from it are the same page.
     const int record = selectedRecord;
     const CardData card = cardForRecord(record);
-    QPrintPreviewDialog preview(printer.get(), this);
+    QPrintPreviewDialog preview(printer, this);
     preview.setWindowTitle(title);
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
         QPainter painter;
@@ -168,7 +153,8 @@ void CPublisherCardDlg::printWholeList()
         focusControl(IdList);
         return;
     }
-    std::unique_ptr<QPrinter> printer = openCardPrinter();
+    CardPrinter::Target target = openCardPrinter();
+    QPrinter* printer = target.printer;
     if (!printer) {
         messageBox(this, QStringLiteral("No Printer"));
         focusControl(IdList);
@@ -182,7 +168,7 @@ void CPublisherCardDlg::printWholeList()
     }
 
     QPainter painter;
-    if (!painter.begin(printer.get())) {
+    if (!painter.begin(printer)) {
         messageBox(this, QStringLiteral("no hdc"));
         focusControl(IdList);
         return;
@@ -293,11 +279,11 @@ void CPublisherCardDlg::saveAsPdf()
     dialogs.inform(this, title, summary);
 }
 
-QPageSize CPublisherCardDlg::pdfPageSize() const
+QPageSize CPublisherCardDlg::pdfPageSize()
 {
     // The paper of the printer the cards would go to; A4 when there is none.
-    if (const std::unique_ptr<QPrinter> printer = openCardPrinter(); printer && printer->pageLayout().isValid())
-        return printer->pageLayout().pageSize();
+    if (const CardPrinter::Target target = openCardPrinter(); target.printer && target.printer->pageLayout().isValid())
+        return target.printer->pageLayout().pageSize();
     return QPageSize(QPageSize::A4);
 }
 

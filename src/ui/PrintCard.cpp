@@ -1,18 +1,12 @@
-// The print command of the card window: one card, one page, on the current
-// printer.
+// The print command of the card window: one card, one page, on the printer
+// in use.
 #include "ui/CPublisherCardDlg.h"
 
 #include "data/NameFormat.h"
 #include "print/CardText.h"
 #include "print/PrintJob.h"
 #include "print/qt/QtDrawingSurface.h"
-
-#include <QMarginsF>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
-
-#include <memory>
+#include "ui/CardPrinter.h"
 
 namespace quorvel {
 
@@ -21,30 +15,17 @@ void CPublisherCardDlg::PrintCard()
     if (trimmed(composeName(table, selectedRecord, lastNameFirst != 0, language)).empty())
         return;
 
-    std::unique_ptr<QPrinter> printer;
-    if (!m_config.printToPdf.isEmpty()) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_config.printToPdf);
-    } else {
-        const QPrinterInfo info =
-            printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
-        if (info.isNull()) {
-            messageBox(this, QStringLiteral("No Printer"));
-            return;
-        }
-        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    }
-    // The card's own margins place it on the sheet; the printer adds none.
-    printer->setFullPage(true);
-    printer->setPageMargins(QMarginsF(0, 0, 0, 0));
-    printer->setDocName(QStringLiteral("Card Header"));
-
-    QPainter painter;
-    if (!painter.begin(printer.get())) {
+    CardPrinter::Start start = printer().begin(QStringLiteral("Card Header"));
+    switch (start.status) {
+    case CardPrinter::Status::NoPrinter:
+        messageBox(this, QStringLiteral("No Printer"));
+        return;
+    case CardPrinter::Status::NoSurface:
         messageBox(this, QStringLiteral("no hdc"));
         focusControl(IdList);
         return;
+    case CardPrinter::Status::Started:
+        break;
     }
     {
         // The header preview settles the name and mobile number when it
@@ -55,11 +36,9 @@ void CPublisherCardDlg::PrintCard()
         settleCardTexts(card, table, extended, useFullName != 0);
         displayName = card.displayName;
         mobileText = card.mobileText;
-        QtDrawingSurface surface(painter);
-        surface.setPagedDevice(printer.get());
-        printCard(surface, card);
+        printCard(start.job->surface(), card);
     }
-    painter.end();
+    start.job.reset(); // hands the page to the printing system
     focusControl(IdList);
 }
 

@@ -3,6 +3,7 @@
 #include "app/ProfileLocation.h"
 #include "ui/CPublisherCardDlg.h"
 #include "ui/StartFolder.h"
+#include "ui/ToolkitTranslations.h"
 
 #include <QApplication>
 
@@ -18,6 +19,9 @@ int main(int argc, char* argv[])
     // The letter tests of the list follow the language's locale.
     const quorvel::LanguageProfile language = quorvel::LanguageProfile::current();
     quorvel::applyLanguageLocale(language);
+    // The standard dialogs (the printer set-up, the message boxes' buttons,
+    // the edit fields' menus) speak the build's language too.
+    quorvel::installToolkitTranslations(app, language);
 
     // Beside the program when the user may write there, else per user.
     const quorvel::ProfileLocation profile = quorvel::locateProfile(

@@ -167,6 +167,63 @@ TEST_F(Exporter, ExitCodesAndNoOutputOnFailure)
     EXPECT_NE(help.find("Exit codes"), std::string::npos);
 }
 
+TEST_F(Exporter, RefusesResolutionsThatBuryTheTotalsRow)
+{
+    writeCongregation();
+    for (const char* coarse : {"149", "100", "72"}) {
+        SCOPED_TRACE(coarse);
+        std::string out;
+        EXPECT_EQ(run(std::string("--output x.pdf --resolution ") + coarse, &out), 2) << out;
+        EXPECT_NE(out.find("use 150 or more"), std::string::npos) << out;
+        EXPECT_FALSE(fs::exists(dir / "x.pdf"));
+    }
+    std::string out;
+    EXPECT_EQ(run("--output x.pdf --resolution 150 --today 2024-12-05", &out), 0) << out;
+    EXPECT_TRUE(fs::exists(dir / "x.pdf"));
+}
+
+// Without options the exporter prints what the window prints once it is
+// open: the full name in use, the totals only where the window offers them.
+TEST_F(Exporter, DefaultsFollowTheWindow)
+{
+    datawriter::Congregation c;
+    auto jean = publisher("Jean", "Dupont", 1);
+    jean.extendedRecordNumber = 1;
+    c.publishers.push_back(jean);
+    c.extended.push_back({1, 1, "Jean-Baptiste Dupont", "", ""});
+    c.writeTo(dir);
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    const auto count = [](const std::string& text, const std::string& word) {
+        int n = 0;
+        for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+            ++n;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        const char* arguments;
+        const char* printedName;
+        int hours; // how often October's 11½ hours appear: the month row, the totals row
+    };
+    const Case cases[] = {
+        {"November: no totals offered", "--today 2024-12-05", "Jean-Baptiste Dupont", 1},
+        {"totals asked for", "--today 2024-12-05 --totals", "Jean-Baptiste Dupont", 2},
+        {"August: totals offered", "--today 2025-09-05", "Jean-Baptiste Dupont", 2},
+        {"previous year: totals only", "--today 2025-12-05 --previous-year", "Jean-Baptiste Dupont", 1},
+        {"previous year without totals", "--today 2025-12-05 --previous-year --no-totals", "Jean-Baptiste Dupont", 0},
+        {"the name of the publisher file", "--today 2024-12-05 --short-name", "Jean Dupont", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        ASSERT_EQ(run(std::string("--output d.pdf ") + c.arguments, &out), 0) << out;
+        const std::string text = pdfText(dir / "d.pdf");
+        EXPECT_NE(text.find(c.printedName), std::string::npos) << text;
+        EXPECT_EQ(count(text, "11½"), c.hours) << text;
+    }
+}
+
 TEST_F(Exporter, PasswordProtectedData)
 {
     writeCongregation("Secret");
@@ -187,20 +244,20 @@ TEST_F(Exporter, PngPagesAndProfileSettings)
 {
     writeCongregation();
     std::string out;
-    ASSERT_EQ(run("--output card.png --all --resolution 100 --page Letter --today 2024-12-05", &out), 0) << out;
+    ASSERT_EQ(run("--output card.png --all --resolution 150 --page Letter --today 2024-12-05", &out), 0) << out;
     for (int page = 1; page <= 3; ++page) {
         const fs::path png = dir / ("card-" + std::to_string(page) + ".png");
         ASSERT_TRUE(fs::exists(png)) << png;
         const std::string bytes = readAll(png);
         ASSERT_GT(bytes.size(), 24u);
         EXPECT_EQ(bytes.substr(1, 3), "PNG");
-        // Width and height of the image header: Letter at 100 dpi.
+        // Width and height of the image header: Letter at 150 dpi.
         const auto be32 = [&](std::size_t at) {
             return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
                    (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
         };
-        EXPECT_EQ(be32(16), 850);
-        EXPECT_EQ(be32(20), 1100);
+        EXPECT_EQ(be32(16), 1275);
+        EXPECT_EQ(be32(20), 1650);
     }
     EXPECT_FALSE(fs::exists(dir / "card-4.png"));
 }

@@ -632,8 +632,10 @@ TEST(CardWindowPrinting, BlankNameOrNoPrinter)
         EXPECT_FALSE(std::filesystem::exists(f.dir / "card.pdf"));
         EXPECT_TRUE(f.messages.empty());
     }
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "this machine has a printer";
+    // The window prints on the default printer until one is set up; the
+    // printing tests' own queues are never the default.
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
     CardWindow f;
     f.open();
     f.paint(); // Enter presses the default button of a window on screen

@@ -10,6 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QTimer>
+#include <QPrinter>
 #include <QTest>
 #include <QToolButton>
 
@@ -94,7 +98,7 @@ struct Options {
 
 // Runs the dialog modally as the window does and drives it once it is up;
 // the messages it showed are collected in `messages` when asked for.
-int runDriven(OptionsValues& values, const std::filesystem::path& folder, QString& printer,
+int runDriven(OptionsValues& values, const std::filesystem::path& folder, CardPrinter& printer,
               const std::function<void(COptionsDlg&)>& drive, const COptionsDlg::PrinterSetup& setup = {},
               std::vector<QString>* messages = nullptr)
 {
@@ -144,7 +148,7 @@ TEST(OptionsOpening, CardVersionBeyondTheListOpensOnTheFirst)
     OptionsValues values = windowValues();
     values.cardVersion = 3;
     TempDir folder;
-    QString printer;
+    CardPrinter printer;
     const int result = runDriven(values, folder.path(), printer, [](COptionsDlg& dialog) {
         EXPECT_EQ(dialog.listSelectedIndex(COptionsDlg::IdCardVersion), 0);
         QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
@@ -179,7 +183,7 @@ TEST(OptionsDateFormat, RadioButtonsChooseItAndAnUnknownOneComesBackUnchanged)
         OptionsValues values = windowValues();
         values.dateFormat = c.handedIn;
         TempDir folder;
-        QString printer;
+        CardPrinter printer;
         runDriven(values, folder.path(), printer, [&](COptionsDlg& dialog) {
             if (c.handedIn > 3) {
                 for (int id = 1015; id <= 1018; ++id)
@@ -285,7 +289,7 @@ TEST(OptionsMargins, AMarginTypedJustBeforeOKIsChecked)
         SCOPED_TRACE(c.typed);
         OptionsValues values = windowValues();
         TempDir folder;
-        QString printer;
+        CardPrinter printer;
         std::vector<QString> messages;
         const int result = runDriven(
             values, folder.path(), printer,
@@ -308,7 +312,7 @@ TEST(OptionsMargins, UntouchedMarginsGoBackAsTheyCame)
     OptionsValues values = windowValues();
     values.leftMargin = "abc";
     TempDir folder;
-    QString printer;
+    CardPrinter printer;
     const int result = runDriven(values, folder.path(), printer, [](COptionsDlg& dialog) {
         QTest::keyClick(dialog.control(COptionsDlg::IdTopMargin), Qt::Key_Return);
     }); // and no message
@@ -343,7 +347,7 @@ TEST(OptionsLayout, ResetAndDetailsReachTheCallerOnlyOnOK)
         SCOPED_TRACE(c.name);
         OptionsValues values = windowValues();
         TempDir folder;
-        QString printer;
+        CardPrinter printer;
         const int result = runDriven(values, folder.path(), printer, [&](COptionsDlg& dialog) {
             if (c.details == 0) {
                 QTest::mouseClick(dialog.control(COptionsDlg::IdReset), Qt::LeftButton);
@@ -437,27 +441,39 @@ TEST(OptionsCardVersion, SwitchingWritesTheOldVersionAtOnceAndLoadsTheNew)
 
 // ---- printer ----
 
-TEST(OptionsPrinter, TheChosenPrinterStaysChosenHoweverTheDialogEnds)
+// The printers of these tests are configurations without a queue (a queue
+// can only be named where one exists: the printing tests do that).
+TEST(OptionsPrinter, TheConfirmedSetUpStaysHoweverTheDialogEndsAndCancelChangesNothing)
 {
     struct Case {
-        std::optional<QString> chosen; // nothing: the set-up was cancelled
+        const char* name;
+        bool confirm; // false: the set-up was cancelled
         int end;
-        QString expected;
+        QPageSize::PageSizeId expectedPaper;
+        QPageLayout::Orientation expectedOrientation;
     };
     const Case cases[] = {
-        {QStringLiteral("Bureau"), IDCANCEL, QStringLiteral("Bureau")},
-        {QStringLiteral("Bureau"), IDOK, QStringLiteral("Bureau")},
-        {std::nullopt, IDCANCEL, QStringLiteral("Salle")},
+        {"confirmed, then Cancel", true, IDCANCEL, QPageSize::A6, QPageLayout::Landscape},
+        {"confirmed, then OK", true, IDOK, QPageSize::A6, QPageLayout::Landscape},
+        {"cancelled", false, IDOK, QPageSize::Letter, QPageLayout::Portrait},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.end);
+        SCOPED_TRACE(c.name);
         OptionsValues values = windowValues();
         TempDir folder;
-        QString printer = QStringLiteral("Salle");
-        QString offered;
-        const auto setup = [&](QWidget*, const QString& current) {
-            offered = current;
-            return c.chosen;
+        CardPrinter printer;
+        // What an earlier set-up of the run confirmed.
+        printer.runSetup(nullptr, [](QWidget*, QPrinter& p) {
+            p.setPageSize(QPageSize(QPageSize::Letter));
+            return true;
+        });
+        QPageSize::PageSizeId offeredPaper = QPageSize::Custom;
+        const auto setup = [&](QWidget*, QPrinter& p) {
+            offeredPaper = p.pageLayout().pageSize().id();
+            // The user changes the paper before deciding.
+            p.setPageSize(QPageSize(QPageSize::A6));
+            p.setPageOrientation(QPageLayout::Landscape);
+            return c.confirm;
         };
         runDriven(
             values, folder.path(), printer,
@@ -466,9 +482,34 @@ TEST(OptionsPrinter, TheChosenPrinterStaysChosenHoweverTheDialogEnds)
                 QTest::mouseClick(dialog.control(c.end), Qt::LeftButton);
             },
             setup);
-        EXPECT_EQ(offered, QStringLiteral("Salle"));
-        EXPECT_EQ(printer, c.expected);
+        EXPECT_EQ(offeredPaper, QPageSize::Letter);
+        ASSERT_NE(printer.configured(), nullptr);
+        EXPECT_EQ(printer.configured()->pageLayout().pageSize().id(), c.expectedPaper);
+        EXPECT_EQ(printer.configured()->pageLayout().orientation(), c.expectedOrientation);
     }
+}
+
+TEST(OptionsPrinter, TheStandardSetUpIsNamedLikeItsButtonAndCancelKeepsTheDefault)
+{
+    OptionsValues values = windowValues();
+    TempDir folder;
+    CardPrinter printer;
+    bool seen = false;
+    QString title;
+    runDriven(values, folder.path(), printer, [&](COptionsDlg& dialog) {
+        QTimer::singleShot(0, [&] {
+            if (auto* setUp = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                seen = true;
+                title = setUp->windowTitle();
+                setUp->reject();
+            }
+        });
+        QTest::mouseClick(dialog.control(COptionsDlg::IdPrinter), Qt::LeftButton);
+        QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(title, QStringLiteral("Configuration de l'Imprimante"));
+    EXPECT_EQ(printer.configured(), nullptr); // still the system's default
 }
 
 // ---- first-name sort ----
@@ -493,7 +534,7 @@ TEST(OptionsFirstNameSort, OnlyThePortugueseProfileOffersAndReturnsIt)
         values.portuguese = c.portuguese;
         values.firstNameSort = c.handedIn;
         TempDir folder;
-        QString printer;
+        CardPrinter printer;
         runDriven(values, folder.path(), printer, [&](COptionsDlg& dialog) {
             QWidget* box = dialog.control(COptionsDlg::IdFirstNameSort);
             ASSERT_EQ(box != nullptr, c.portuguese);
@@ -516,7 +557,10 @@ TEST(OptionsFromTheWindow, AMarginChangedInTheRealDialogIsSavedOnClose)
 {
     uitest::WindowFixture f;
     f.congregation.publishers = {uitest::person("Anne", "Dupont", 101)};
-    f.config.printerSetup = [](QWidget*, const QString&) { return std::optional<QString>(QStringLiteral("Bureau")); };
+    f.config.printerSetup = [](QWidget*, QPrinter& p) {
+        p.setPageSize(QPageSize(QPageSize::A6));
+        return true;
+    };
     CPublisherCardDlg& w = f.open();
     ASSERT_EQ(w.settingsChanged, 0);
 
@@ -535,7 +579,8 @@ TEST(OptionsFromTheWindow, AMarginChangedInTheRealDialogIsSavedOnClose)
     ASSERT_TRUE(reached);
     EXPECT_EQ(w.leftMargin, "0.50");
     EXPECT_EQ(w.settingsChanged, 1);
-    EXPECT_EQ(w.printerName, QStringLiteral("Bureau"));
+    ASSERT_NE(w.printer().configured(), nullptr);
+    EXPECT_EQ(w.printer().configured()->pageLayout().pageSize().id(), QPageSize::A6);
     EXPECT_TRUE(f.messages.empty());
 
     f.click(CPublisherCardDlg::IdClose);

@@ -193,7 +193,10 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
     base.monthOn = options.fullCard ? std::array<bool, 12>{true, true, true, true, true, true, true, true, true, true,
                                                            true, true}
                                     : options.monthOn;
-    base.totalsOn = options.totals;
+    // The window offers the totals box only when every month of the shown
+    // service year can be chosen, or in August; it prints the totals there.
+    const bool totalsOffered = base.previousServiceYear || base.dates.reportMonth == 7 || base.dates.monthsElapsed >= 12;
+    base.totalsOn = options.totals.value_or(totalsOffered);
 
     std::vector<CardData> cards;
     for (int index : chosen) {

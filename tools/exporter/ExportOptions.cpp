@@ -62,14 +62,21 @@ std::string usageText()
 {
     return "Usage: quorvel-print --output FILE.pdf|FILE.png [--all | --publisher INDEX | --name TEXT]\n"
            "                     [--full-card] [--previous-year] [--no-header] [--sex-mark]\n"
-           "                     [--months LIST] [--no-totals] [--last-name-first] [--full-name]\n"
-           "                     [--today YYYY-MM-DD] [--resolution DPI] [--page A4|Letter]\n"
+           "                     [--months LIST] [--totals | --no-totals] [--last-name-first]\n"
+           "                     [--full-name | --short-name] [--today YYYY-MM-DD]\n"
+           "                     [--resolution DPI] [--page A4|Letter]\n"
            "                     [--top-margin D.DD] [--left-margin D.DD] [--password-file FILE]\n"
            "\n"
            "Prints publisher record cards from the congregation data in the current\n"
            "directory, with the settings of the quorvel.INI beside this program (the\n"
            "user's ~/.config/quorvel/quorvel.INI when that folder is not writable)\n"
-           "and the layout file of the card version.\n"
+           "and the layout file of the card version. Without options it prints the\n"
+           "card the quorvel window prints just after it opens, with every month the\n"
+           "window lets you choose.\n"
+           "\n"
+           "A PDF or PNG page has no unprintable band: the card's margins count from the\n"
+           "sheet's corner. On a printer they count from the corner of the area the\n"
+           "printer can print, so a printed card lies further in by the printer's band.\n"
            "\n"
            "  --output FILE        the PDF or PNG to write (written whole, or not at all)\n"
            "  --all                every listed publisher, one page each; with a PNG\n"
@@ -77,17 +84,30 @@ std::string usageText()
            "  --publisher INDEX    the publisher of that record index\n"
            "  --name TEXT          the first listed publisher whose name (last name\n"
            "                       first) begins with TEXT, ignoring case\n"
-           "                       (default: the first listed publisher)\n"
+           "                       (default: the first listed publisher, as the window\n"
+           "                       selects it)\n"
            "  --full-card          print the complete card on plain paper (card version 0)\n"
-           "  --previous-year      the previous service year instead of the current one\n"
+           "                       (default: the data only, on the card version of the\n"
+           "                       profile)\n"
+           "  --previous-year      the previous service year (default: the current one)\n"
            "  --no-header          leave the header out (pre-printed cards only)\n"
+           "                       (default: the header is printed)\n"
            "  --sex-mark           mark male or female (pre-printed cards only)\n"
-           "  --months LIST        calendar months to print, e.g. 9,10,11 (default: all)\n"
+           "                       (default: no mark)\n"
+           "  --months LIST        calendar months to print, e.g. 9,10,11 (default: all;\n"
+           "                       of the current service year only the months up to\n"
+           "                       the report month have figures)\n"
+           "  --totals             print the totals row\n"
            "  --no-totals          leave the totals row out\n"
+           "                       (default: the totals row where the window offers it:\n"
+           "                       with the previous service year, or when the report\n"
+           "                       month is August)\n"
            "  --last-name-first    name order \"Last, First\" (default: as in the profile)\n"
-           "  --full-name          print the full name from the extended data when there is one\n"
+           "  --full-name          the full name from the extended data when there is one\n"
+           "                       (the default, as in the window)\n"
+           "  --short-name         the first and last name of the publisher file\n"
            "  --today YYYY-MM-DD   the date the card is made on (default: today)\n"
-           "  --resolution DPI     device units per inch, 72 to 2400 (default 600)\n"
+           "  --resolution DPI     device units per inch, 150 to 2400 (default 600)\n"
            "  --page A4|Letter     paper size (default A4); the card's margins place it\n"
            "  --top-margin D.DD    top margin in inches (default: from the profile)\n"
            "  --left-margin D.DD   left margin in inches (default: from the profile)\n"
@@ -152,12 +172,16 @@ std::optional<ExportOptions> parseOptions(const std::vector<std::string>& args, 
                 error = "--months needs calendar month numbers 1 to 12 separated by commas, not \"" + v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--totals") {
+            o.totals = true;
         } else if (a == "--no-totals") {
             o.totals = false;
         } else if (a == "--last-name-first") {
             o.lastNameFirst = true;
         } else if (a == "--full-name") {
             o.fullName = true;
+        } else if (a == "--short-name") {
+            o.fullName = false;
         } else if (a == "--today") {
             if (!value(v))
                 return std::nullopt;
@@ -170,8 +194,19 @@ std::optional<ExportOptions> parseOptions(const std::vector<std::string>& args, 
         } else if (a == "--resolution") {
             if (!value(v))
                 return std::nullopt;
-            if (!parseInt(v, o.resolution) || o.resolution < 72 || o.resolution > 2400) {
-                error = "--resolution needs a whole number of dots per inch from 72 to 2400, not \"" + v + "\"";
+            if (!parseInt(v, o.resolution)) {
+                error = "--resolution needs a whole number of dots per inch, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            if (o.resolution < ExportOptions::minimumResolution) {
+                error = "--resolution " + v + " is too coarse: below " +
+                        std::to_string(ExportOptions::minimumResolution) +
+                        " dots per inch the card's rules cover its totals row; use 150 or more";
+                return std::nullopt;
+            }
+            if (o.resolution > ExportOptions::maximumResolution) {
+                error = "--resolution " + v + " is too fine: at most " +
+                        std::to_string(ExportOptions::maximumResolution) + " dots per inch";
                 return std::nullopt;
             }
         } else if (a == "--page") {

@@ -27,11 +27,15 @@ struct ExportOptions {
     bool noHeader = false;
     bool sexMark = false;
     std::array<bool, 12> monthOn{}; // by row, 0 = September
-    bool totals = true;
+    // The totals row; no value: as the window would allow it (see usageText).
+    std::optional<bool> totals;
     bool lastNameFirst = false;
-    bool fullName = false;
+    bool fullName = true; // the window opens with the full name in use
     std::optional<std::array<int, 3>> today; // year, month, day
     int resolution = 600;
+    // Below this the card's thinnest rules cover its totals row.
+    static constexpr int minimumResolution = 150;
+    static constexpr int maximumResolution = 2400;
     bool letter = false;
     std::optional<std::string> topMargin;
     std::optional<std::string> leftMargin;

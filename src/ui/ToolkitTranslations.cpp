@@ -1,0 +1,44 @@
+#include "ui/ToolkitTranslations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace quorvel {
+
+QString toolkitTranslationName(const LanguageProfile& language)
+{
+    // The code words of the language builds and the toolkit's catalogue
+    // suffixes; a code word without a catalogue keeps the English texts.
+    static const struct {
+        const char* code;
+        const char* suffix;
+    } catalogues[] = {
+        {"french", "fr"},     {"english", "en"},  {"german", "de"},    {"spanish", "es"},
+        {"italian", "it"},    {"portuguese", "pt_BR"}, {"dutch", "nl"}, {"polish", "pl"},
+        {"czech", "cs"},      {"hungarian", "hu"}, {"russian", "ru"},  {"ukrainian", "uk"},
+        {"greek", "el"},      {"turkish", "tr"},   {"danish", "da"},   {"finnish", "fi"},
+        {"swedish", "sv"},    {"norwegian", "nn"}, {"slovak", "sk"},   {"slovenian", "sl"},
+        {"bulgarian", "bg"},  {"croatian", "hr"},  {"latvian", "lv"},  {"lithuanian", "lt"},
+        {"korean", "ko"},     {"japanese", "ja"},
+    };
+    for (const auto& entry : catalogues)
+        if (language.is(entry.code))
+            return QStringLiteral("qtbase_") + QLatin1String(entry.suffix);
+    return {};
+}
+
+bool installToolkitTranslations(QCoreApplication& app, const LanguageProfile& language)
+{
+    const QString name = toolkitTranslationName(language);
+    if (name.isEmpty())
+        return false;
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+} // namespace quorvel

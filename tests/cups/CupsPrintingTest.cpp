@@ -1,0 +1,239 @@
+// The card window printing through CUPS onto cups-pdf queues of the tests'
+// own: what arrives is the PDF the queue writes after the PostScript step,
+// compared with the card drawn into a file.
+#include "PrintSystem.h"
+
+#include "DialogDriving.h"
+#include "WindowFixture.h"
+
+#include "app/AppSettings.h"
+#include "ui/COptionsDlg.h"
+#include "ui/CPublisherCardDlg.h"
+
+#include <QAbstractButton>
+#include <QPageSize>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <sstream>
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using cupstest::PageImage;
+using cupstest::Paper;
+using cupstest::TestQueue;
+using Id = CPublisherCardDlg::ControlId;
+
+constexpr Paper a4{"A4", 595, 842};
+constexpr Paper letter{"Letter", 612, 792};
+constexpr Paper a6{"A6", 297, 420};
+
+fs::path exporterPath() { return fs::read_symlink("/proc/self/exe").parent_path() / "quorvel-print"; }
+
+// A congregation whose card has words all over the complete card.
+struct PrintingWindow : uitest::WindowFixture {
+    PrintingWindow()
+    {
+        auto jean = uitest::person("Jean", "Dupont", 101);
+        jean.address = "12 rue des Lilas";
+        jean.baptismDate = "05201995";
+        jean.birthDate = "11031960";
+        jean.personFlags = 0x20;
+        jean.setFigure(0, 9, 0, 14); // October 2024
+        jean.setHours(9, 0, 11, 2);
+        congregation.publishers = {jean};
+        // The window reads the same settings as the exporter beside it, so
+        // that both print the same card.
+        config.profilePath = profileFileName(exporterPath().parent_path() / "quorvel");
+        config.printerSetup = [this](QWidget* parent, QPrinter& printer) {
+            return setup && setup(parent, printer);
+        };
+    }
+
+    // What the user does in the printer set-up.
+    COptionsDlg::PrinterSetup setup;
+
+    // Chooses a printer configuration through the window's own path: the
+    // Options dialog's printer set-up, then OK.
+    void setUpPrinter(const COptionsDlg::PrinterSetup& chosen)
+    {
+        setup = chosen;
+        bool reached = false;
+        uitest::driveModal<COptionsDlg>(
+            [&] {
+                click(Id::IdOptions);
+                return 0;
+            },
+            [](COptionsDlg& dialog) {
+                QTest::mouseClick(dialog.control(COptionsDlg::IdPrinter), Qt::LeftButton);
+                QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+            },
+            &reached);
+        ASSERT_TRUE(reached);
+    }
+
+    // Presses the print button the way a user does.
+    void pressPrint()
+    {
+        auto* button = qobject_cast<QAbstractButton*>(window->control(Id::IdPrint));
+        ASSERT_NE(button, nullptr);
+        ASSERT_EQ(button->text(), QStringLiteral("&Imprimer"));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
+// The checks every printing test needs before it can print.
+#define REQUIRE_QUEUE(queue) \
+    ASSERT_TRUE(cupstest::PrintDaemon::running()) << cupstest::PrintDaemon::problem(); \
+    ASSERT_TRUE((queue).ready()) << (queue).problem()
+
+struct PdfInfo {
+    int pages = -1;
+    std::string title;
+    double width = 0, height = 0;
+};
+
+PdfInfo pdfInfo(const fs::path& pdf)
+{
+    PdfInfo info;
+    std::istringstream lines(cupstest::shell("pdfinfo '" + pdf.string() + "'"));
+    for (std::string line; std::getline(lines, line);) {
+        const auto value = [&](const char* key) -> std::optional<std::string> {
+            if (line.rfind(key, 0) != 0)
+                return std::nullopt;
+            const auto start = line.find_first_not_of(' ', std::string(key).size());
+            return start == std::string::npos ? std::string() : line.substr(start);
+        };
+        if (auto v = value("Pages:"))
+            info.pages = std::stoi(*v);
+        else if (auto v = value("Title:"))
+            info.title = *v;
+        else if (auto v = value("Page size:"))
+            std::sscanf(v->c_str(), "%lf x %lf", &info.width, &info.height);
+    }
+    return info;
+}
+
+TEST(CupsPrinting, TheCardCountsFromThePrintableCornerOfALaserPrinter)
+{
+    TestQueue queue("margins", {a4, letter}, 18);
+    REQUIRE_QUEUE(queue);
+    PrintingWindow f;
+    CPublisherCardDlg& w = f.open(2024, 12);
+    f.paint();
+    const QString name = QString::fromStdString(queue.name());
+    f.setUpPrinter([&](QWidget*, QPrinter& p) {
+        p.setPrinterName(name);
+        return true;
+    });
+    // The complete card: words from the top left corner to the grid.
+    f.click(Id::IdFullCard);
+    f.pressPrint();
+    EXPECT_TRUE(f.messages.empty());
+    EXPECT_EQ(w.focusWidget(), f.list());
+
+    std::string why;
+    const fs::path printed = queue.waitForPdf(60s, why);
+    ASSERT_FALSE(printed.empty()) << why;
+    const PdfInfo info = pdfInfo(printed);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NE(info.title.find("Card Header"), std::string::npos) << info.title;
+    EXPECT_NEAR(info.width, a4.width, 1);
+    EXPECT_NEAR(info.height, a4.height, 1);
+
+    // The same card from the exporter, whose page starts at the sheet's
+    // corner: its defaults are the window's card as it was printed.
+    const fs::path reference = f.dir / "reference.pdf";
+    int status = -1;
+    const std::string out = cupstest::shell("cd '" + f.dir.path().string() + "' && '" + exporterPath().string() +
+                                                "' --full-card --today 2024-12-10 --output reference.pdf",
+                                            &status);
+    ASSERT_EQ(status, 0) << out;
+
+    // Every word that survived the PostScript step stands where the
+    // exporter puts it, moved by the 18-point band on both axes.
+    // The queue's PDF went through PostScript, which keeps the drawing
+    // but not the text's Unicode: compare the pages as pictures. The card
+    // as the queue printed it is the exporter's card moved by the 18-point
+    // band on both axes, not scaled.
+    const PageImage sheet = cupstest::renderPage(reference, f.dir.path());
+    const PageImage paper = cupstest::renderPage(printed, f.dir.path());
+    ASSERT_EQ(sheet.width, paper.width);
+    ASSERT_EQ(sheet.height, paper.height);
+    const cupstest::Shift shift = cupstest::bestShift(sheet, paper, -6, 30);
+    EXPECT_NEAR(shift.dx, 18, 1);
+    EXPECT_NEAR(shift.dy, 18, 1);
+    EXPECT_GT(shift.share, 0.6) << "the two cards do not cover each other";
+    EXPECT_LT(cupstest::inkShare(sheet, paper, 0, 0), shift.share / 2); // not at the sheet's corner
+}
+
+TEST(CupsPrinting, PaperChosenInTheSetUpArrives)
+{
+    TestQueue queue("a6", {letter, a6}, 0);
+    REQUIRE_QUEUE(queue);
+    PrintingWindow f;
+    CPublisherCardDlg& w = f.open(2024, 12);
+    f.paint();
+    const QString name = QString::fromStdString(queue.name());
+    f.setUpPrinter([&](QWidget*, QPrinter& p) {
+        p.setPrinterName(name);
+        p.setPageSize(QPageSize(QPageSize::A6));
+        return true;
+    });
+    ASSERT_NE(w.printer().configured(), nullptr);
+    f.pressPrint();
+    EXPECT_TRUE(f.messages.empty());
+
+    std::string why;
+    const fs::path printed = queue.waitForPdf(60s, why);
+    ASSERT_FALSE(printed.empty()) << why;
+    const PdfInfo info = pdfInfo(printed);
+    EXPECT_EQ(info.pages, 1);
+    // A6, not the queue's default Letter.
+    EXPECT_NEAR(info.width, a6.width, 2);
+    EXPECT_NEAR(info.height, a6.height, 2);
+
+    // Without a band the printed card stands exactly where a file of the
+    // same paper puts it.
+    const fs::path file = f.dir / "file.pdf";
+    w.printer().setOutputFile(QString::fromStdString(file.string()));
+    f.pressPrint();
+    ASSERT_TRUE(fs::exists(file));
+    const PageImage sheet = cupstest::renderPage(file, f.dir.path());
+    const PageImage paper = cupstest::renderPage(printed, f.dir.path());
+    ASSERT_EQ(sheet.width, paper.width);
+    ASSERT_EQ(sheet.height, paper.height);
+    const cupstest::Shift shift = cupstest::bestShift(sheet, paper, -6, 30);
+    EXPECT_NEAR(shift.dx, 0, 1);
+    EXPECT_NEAR(shift.dy, 0, 1);
+    EXPECT_GT(shift.share, 0.6);
+}
+
+TEST(CupsPrinting, NoQueueAtAllSaysNoPrinter)
+{
+    ASSERT_TRUE(cupstest::PrintDaemon::running()) << cupstest::PrintDaemon::problem();
+    const std::vector<std::string> queues = cupstest::queueNames();
+    testing::TempDir nowhere;
+    if (!queues.empty()) {
+        // The machine has queues of its own, which stay: ask a print
+        // server that does not exist instead, before this program first
+        // talks to the printing system.
+        ::setenv("CUPS_SERVER", (nowhere / "no-daemon.sock").c_str(), 1);
+    }
+    PrintingWindow f;
+    CPublisherCardDlg& w = f.open(2024, 12);
+    f.paint();
+    f.pressPrint();
+    EXPECT_EQ(f.messages, std::vector<QString>{QStringLiteral("No Printer")});
+    EXPECT_FALSE(w.hasEnded());
+    ::unsetenv("CUPS_SERVER");
+}
+
+} // namespace
+} // namespace quorvel
