@@ -321,7 +321,7 @@ TEST_F(Exporter, PngPagesAllOrNoneWhenOnePageCannotBeWritten)
     fs::create_directory(dir / "out");
     fs::create_directory(dir / "out" / "card-3.png"); // the third page cannot be put there
     std::string out;
-    EXPECT_EQ(run("--output out/card.png --all --resolution 100 --today 2024-12-05", &out), 4) << out;
+    EXPECT_EQ(run("--output out/card.png --all --resolution 150 --today 2024-12-05", &out), 4) << out;
     EXPECT_EQ(pngFiles(dir / "out"), std::vector<std::string>{}) << out;
 }
 

@@ -158,7 +158,7 @@ TEST_P(CancelWithARefusedMargin, ClosesSilentlyAndReturnsNothing)
     OptionsValues values = someValues();
     const OptionsValues before = values;
     quorvel::testing::TempDir folder;
-    QString printer;
+    CardPrinter printer;
     bool reached = false;
     const int result = driveModal<COptionsDlg>(
         [&] { return runOptionsDialog(values, folder.path(), printer); },
@@ -347,9 +347,9 @@ TEST(Accelerators, AltWithTheLetterOfAButtonStillPressesIt)
     int setups = 0;
     auto options = opened<COptionsDlg>([&](COptionsDlg& d) {
         d.setValues(someValues());
-        d.printerSetup = [&](QWidget*, const QString&) -> std::optional<QString> {
+        d.printerSetup = [&](QWidget*, QPrinter&) {
             ++setups;
-            return std::nullopt;
+            return false;
         };
     });
     auto* field = options->controlAs<QLineEdit>(COptionsDlg::IdTopMargin);
