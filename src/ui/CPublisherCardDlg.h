@@ -124,6 +124,9 @@ public:
     bool isPioneer(int index) const;
     // Everything one card needs, from the window as it stands.
     CardData cardSnapshot() const;
+    // The card PrintCard draws: the snapshot with the name and mobile number
+    // settled for the selected record (they are kept as the window's).
+    CardData printedCard();
 
     // The drawing of the two previews on a surface; they read the window's
     // controls and, for the header, settle displayName and mobileText.

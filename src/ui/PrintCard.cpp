@@ -51,16 +51,22 @@ void CPublisherCardDlg::PrintCard()
         // paints, but a selection typed just before Enter may not have been
         // painted yet: settle them now by the same rule, so the card never
         // carries the previous publisher's name.
-        CardData card = cardSnapshot();
-        settleCardTexts(card, table, extended, useFullName != 0);
-        displayName = card.displayName;
-        mobileText = card.mobileText;
+        const CardData card = printedCard();
         QtDrawingSurface surface(painter);
         surface.setPagedDevice(printer.get());
         printCard(surface, card);
     }
     painter.end();
     focusControl(IdList);
+}
+
+CardData CPublisherCardDlg::printedCard()
+{
+    CardData card = cardSnapshot();
+    settleCardTexts(card, table, extended, useFullName != 0);
+    displayName = card.displayName;
+    mobileText = card.mobileText;
+    return card;
 }
 
 } // namespace quorvel

@@ -64,15 +64,20 @@ QString pngPageName(const std::string& output, int page)
 
 } // namespace
 
-ExportResult exportCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
-                         const std::filesystem::path& profilePath, PasswordPrompt askPassword)
+PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
+                           const std::filesystem::path& profilePath, PasswordPrompt askPassword)
 {
-    ExportResult result;
+    PreparedCards prepared;
+    prepared.data = std::make_unique<LoadedData>();
     const LanguageProfile language = LanguageProfile::current();
 
-    PublisherTable table;
-    GroupFile groups;
+    PublisherTable& table = prepared.data->table;
+    GroupFile& groups = prepared.data->groups;
     loadPublisherData(table, groups, dataDirectory);
+    const auto fail = [&](ExportResult status) {
+        prepared.status = std::move(status);
+        return std::move(prepared);
+    };
 
     // Data with a password shows nothing until the password is given.
     const std::string_view stored = table.header().dataPassword();
@@ -81,24 +86,24 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
         bool have = false;
         if (!options.passwordFile.empty()) {
             if (!readPasswordFile(options.passwordFile, typed))
-                return {ExitPassword, "cannot read the password file \"" + options.passwordFile + "\"", 0};
+                return fail({ExitPassword, "cannot read the password file \"" + options.passwordFile + "\"", 0});
             have = true;
         } else if (askPassword) {
             have = askPassword(typed);
         }
         if (!have)
-            return {ExitPassword,
-                    "the data is protected by a password: give it with --password-file FILE or type it at a terminal",
-                    0};
+            return fail({ExitPassword,
+                         "the data is protected by a password: give it with --password-file FILE or type it at a terminal",
+                         0});
         std::string encoded;
         if (!encodeText(typed, language.codePage(), encoded) || encoded != stored)
-            return {ExitPassword, "wrong data password", 0};
+            return fail({ExitPassword, "wrong data password", 0});
     }
 
-    ExtendedData extended;
+    ExtendedData& extended = prepared.data->extended;
     extended.directory = dataDirectory;
     loadExtendedCount(extended);
-    RemarkTable remarks;
+    RemarkTable& remarks = prepared.data->remarks;
     loadRemarks(remarks, table, dataDirectory);
 
     const AppSettings settings = readSettings(profilePath, language);
@@ -136,7 +141,7 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
             what = "no publisher with record index " + std::to_string(options.publisherIndex);
         else if (options.selection == ExportOptions::Selection::Name)
             what = "no listed publisher whose name begins with \"" + options.namePrefix + "\"";
-        return {ExitNoPublisher, what, 0};
+        return fail({ExitNoPublisher, what, 0});
     }
 
     // The card as the window would set it up.
@@ -163,13 +168,18 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
                                     : options.monthOn;
     base.totalsOn = options.totals;
 
-    std::vector<CardData> cards;
     for (int index : chosen) {
         CardData card = base;
         card.selectedRecord = index;
         settleCardTexts(card, table, extended, options.fullName);
-        cards.push_back(std::move(card));
+        prepared.cards.push_back(std::move(card));
     }
+    return prepared;
+}
+
+ExportResult writeCards(const ExportOptions& options, const std::vector<CardData>& cards)
+{
+    ExportResult result;
 
     const int dpi = options.resolution;
     const QPageSize pageSize(options.letter ? QPageSize::Letter : QPageSize::A4);
@@ -233,6 +243,15 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
     if (result.pages == 0)
         return {ExitNoPublisher, "the chosen publisher has no name: nothing to print", 0};
     return result;
+}
+
+ExportResult exportCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
+                         const std::filesystem::path& profilePath, PasswordPrompt askPassword)
+{
+    const PreparedCards prepared = prepareCards(options, dataDirectory, profilePath, askPassword);
+    if (prepared.status.exitCode != ExitOk)
+        return prepared.status;
+    return writeCards(options, prepared.cards);
 }
 
 } // namespace quorvel::exporter

@@ -2,8 +2,15 @@
 
 #include "ExportOptions.h"
 
+#include "data/ExtendedFile.h"
+#include "data/PublisherFile.h"
+#include "data/RemarksFile.h"
+#include "print/CardData.h"
+
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace quorvel::exporter {
 
@@ -20,5 +27,25 @@ struct ExportResult {
 using PasswordPrompt = bool (*)(std::string& typed);
 ExportResult exportCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
                          const std::filesystem::path& profilePath, PasswordPrompt askPassword);
+
+// The data the cards of one run point into.
+struct LoadedData {
+    PublisherTable table;
+    GroupFile groups;
+    ExtendedData extended;
+    RemarkTable remarks;
+};
+
+// The cards of one run, made but not written: what exportCards draws.
+struct PreparedCards {
+    ExportResult status;               // not ExitOk: no cards, status.message says why
+    std::unique_ptr<LoadedData> data;  // the cards point into it
+    std::vector<CardData> cards;
+};
+PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
+                           const std::filesystem::path& profilePath, PasswordPrompt askPassword);
+
+// Draws the cards into the output file of the options.
+ExportResult writeCards(const ExportOptions& options, const std::vector<CardData>& cards);
 
 } // namespace quorvel::exporter
