@@ -1,16 +1,10 @@
 #pragma once
 
-#include "app/AppSettings.h"
-#include "app/LanguageProfile.h"
-#include "data/ExtendedFile.h"
-#include "data/PublisherFile.h"
-#include "data/RemarksFile.h"
-#include "layout/CardLayout.h"
 #include "print/CardData.h"
-#include "print/CardDates.h"
 #include "print/DrawingSurface.h"
 #include "ui/CDialog.h"
 #include "ui/COptionsDlg.h"
+#include "session/CardSession.h"
 #include "ui/OptionsHandOver.h"
 
 #include <QString>
@@ -20,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -80,35 +75,21 @@ public:
     explicit CPublisherCardDlg(PublisherCardConfig config = {}, QWidget* parent = nullptr);
     ~CPublisherCardDlg() override;
 
-    // ---- state of the window ----
-    int filterIndex = 0;
-    int dateFormat = 0;
-    int lastNameFirst = 0;
-    int useFullName = 0;
-    std::string topMargin = "0.00";
-    std::string leftMargin = "0.20";
-    std::string languageCode;
-    int firstNameSort = 0;
-    int settingsChanged = 0;
-    int dataLocked = 0;
-    PublisherTable table;
-    int selectedRecord = 0;
-    int groupFilter = 0;
-    int hasUnassigned = 0;
-    int charset = 0;
-    int dataDrive = 0;
-    std::string displayName; // UTF-8, settled by the header preview
-    std::string mobileText;
-    int cardVersion = 0;
-    int fullCard = 0;
-    int previousServiceYear = 0;
-    CardDates dates;
-    GroupFile groups;
-    RemarkTable remarks;
-    CardLayout layout;
-    ExtendedData extended;
-    LanguageProfile language;
-    QString printerName; // the printer chosen during the run; empty: the system's default
+    // ---- what the window shows ----
+    // The card session holds the congregation, the settings, the layout,
+    // the list and the selection; the window shows it and feeds it the
+    // user's choices.
+    const CardSession& session() const { return m_session; }
+    // The printer chosen during the run; empty: the system's default.
+    const QString& printerName() const { return m_printerName; }
+
+    // Records in the list, in list order.
+    std::vector<int> listedRecords() const;
+    // The card of a record as printing it from the window would draw it:
+    // the window's check boxes and settings, name and mobile number settled.
+    CardData cardForRecord(int record) const;
+    // The choices of the window's check boxes for a card.
+    CardChoices cardChoices() const;
 
     // ---- operations ----
     void refreshSelection();
@@ -121,15 +102,16 @@ public:
     void applyServiceYearControls();
     void PrintCard();
     void openAboutBox();
-    bool isPioneer(int index) const;
-    // Everything one card needs, from the window as it stands.
+    bool isPioneer(int record) const { return m_session.isPioneer(record); }
+    // Everything one card needs, from the window as it stands, with the
+    // name and mobile number the header preview settled.
     CardData cardSnapshot() const;
-    // The card PrintCard draws: the snapshot with the name and mobile number
-    // settled for the selected record (they are kept as the window's).
+    // The card PrintCard draws: that of the selected record with its name
+    // and mobile number settled now; the window keeps both.
     CardData printedCard();
 
     // The drawing of the two previews on a surface; they read the window's
-    // controls and, for the header, settle displayName and mobileText.
+    // controls and, for the header, settle the name and mobile number.
     void paintHeaderPreview(DrawingSurface& surface, const Rect& box);
     void paintBodyPreview(DrawingSurface& surface, const Rect& box);
 
@@ -149,14 +131,15 @@ protected:
     void onSysCommand(int command) override;
 
 private:
-    void loadCongregationData();
-    bool checkDataPassword();
+    bool askDataPassword(const std::string& stored, const char* codePage);
     void onFullCardClicked();
     void onOptions();
     void closeWindow();
-    AppSettings currentSettings() const;
 
     PublisherCardConfig m_config;
+    CardSession m_session;
+    QString m_printerName;
+    int m_charset = 0;
     CHeaderPreview* m_headerPreview = nullptr;
     CBodyPreview* m_bodyPreview = nullptr;
     bool m_opening = false;

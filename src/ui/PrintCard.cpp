@@ -3,7 +3,6 @@
 #include "ui/CPublisherCardDlg.h"
 
 #include "data/NameFormat.h"
-#include "print/CardText.h"
 #include "print/PrintJob.h"
 #include "print/qt/QtDrawingSurface.h"
 
@@ -18,7 +17,9 @@ namespace quorvel {
 
 void CPublisherCardDlg::PrintCard()
 {
-    if (trimmed(composeName(table, selectedRecord, lastNameFirst != 0, language)).empty())
+    if (trimmed(composeName(m_session.table(), m_session.selectedRecord(), m_session.lastNameFirst(),
+                            m_session.language()))
+            .empty())
         return;
 
     std::unique_ptr<QPrinter> printer;
@@ -28,7 +29,7 @@ void CPublisherCardDlg::PrintCard()
         printer->setOutputFileName(m_config.printToPdf);
     } else {
         const QPrinterInfo info =
-            printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
+            m_printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(m_printerName);
         if (info.isNull()) {
             messageBox(this, QStringLiteral("No Printer"));
             return;
@@ -62,10 +63,8 @@ void CPublisherCardDlg::PrintCard()
 
 CardData CPublisherCardDlg::printedCard()
 {
-    CardData card = cardSnapshot();
-    settleCardTexts(card, table, extended, useFullName != 0);
-    displayName = card.displayName;
-    mobileText = card.mobileText;
+    CardData card = cardForRecord(m_session.selectedRecord());
+    m_session.setCardTexts(card.displayName, card.mobileText);
     return card;
 }
 

@@ -55,16 +55,16 @@ TEST(CardWindowOpening, MonthBoxesFollowTheReportMonth)
         SCOPED_TRACE(c.month);
         CardWindow f;
         CPublisherCardDlg& w = f.open(c.year, c.month);
-        EXPECT_EQ(w.dates.reportMonth, c.reportMonth);
-        EXPECT_EQ(w.dates.monthsElapsed, c.monthsElapsed);
-        EXPECT_EQ(w.dates.serviceYearNumber, c.serviceYearNumber);
+        EXPECT_EQ(w.session().dates().reportMonth, c.reportMonth);
+        EXPECT_EQ(w.session().dates().monthsElapsed, c.monthsElapsed);
+        EXPECT_EQ(w.session().dates().serviceYearNumber, c.serviceYearNumber);
         for (int i = 0; i < 12; ++i) {
             EXPECT_EQ(w.isControlEnabled(Id::IdFirstMonth + i), i < c.monthsElapsed) << i;
             EXPECT_FALSE(w.isChecked(Id::IdFirstMonth + i));
         }
         EXPECT_EQ(w.isControlEnabled(Id::IdTotals), c.totalsEnabled);
         EXPECT_FALSE(w.isChecked(Id::IdTotals));
-        EXPECT_EQ(w.previousServiceYear, 0);
+        EXPECT_EQ(w.session().previousServiceYear(), 0);
     }
 }
 
@@ -76,17 +76,17 @@ TEST(CardWindowOpening, InitialStateOfTheWindow)
     EXPECT_EQ(w.controlText(Id::IdFilter), QStringLiteral("Tous les proclamateurs"));
     EXPECT_EQ(f.listTexts(), (QStringList{"Dupont, Anne", "Durand, Paul", "Martin, Luc"}));
     EXPECT_EQ(f.selectedText(), QStringLiteral("Dupont, Anne"));
-    EXPECT_EQ(w.selectedRecord, 1);
+    EXPECT_EQ(w.session().selectedRecord(), 1);
     EXPECT_EQ(w.focusWidget(), f.list());
     EXPECT_TRUE(w.isChecked(Id::IdPrintHeader));
     EXPECT_FALSE(w.isChecked(Id::IdSexMark));
     EXPECT_FALSE(w.isChecked(Id::IdLastNameFirst));
     EXPECT_FALSE(w.isChecked(Id::IdFullName)); // the template's state, although useFullName is 1
-    EXPECT_EQ(w.useFullName, 1);
-    EXPECT_EQ(w.fullCard, 0);
-    EXPECT_EQ(w.settingsChanged, 0);
-    EXPECT_EQ(w.topMargin, "0.00");
-    EXPECT_EQ(w.leftMargin, "0.20");
+    EXPECT_EQ(w.session().useFullName(), 1);
+    EXPECT_EQ(w.session().fullCard(), 0);
+    EXPECT_EQ(w.session().settingsChanged(), 0);
+    EXPECT_EQ(w.session().topMargin(), "0.00");
+    EXPECT_EQ(w.session().leftMargin(), "0.20");
 }
 
 TEST(CardWindowOpening, EmptyFolderGivesAnEmptyListAndNothingToPrint)
@@ -99,7 +99,7 @@ TEST(CardWindowOpening, EmptyFolderGivesAnEmptyListAndNothingToPrint)
     f.window->create();
     f.paint();
     EXPECT_EQ(f.list()->count(), 0);
-    EXPECT_EQ(f.window->selectedRecord, 0);
+    EXPECT_EQ(f.window->session().selectedRecord(), 0);
     f.click(Id::IdPrint);
     EXPECT_TRUE(f.messages.empty());
     EXPECT_FALSE(std::filesystem::exists(f.dir / "card.pdf"));
@@ -111,7 +111,7 @@ TEST(CardWindowHandlers, PreviousServiceYearBox)
     CPublisherCardDlg& w = f.open(2024, 10);
     f.paint();
     f.click(Id::IdPreviousYear);
-    EXPECT_EQ(w.previousServiceYear, 1);
+    EXPECT_EQ(w.session().previousServiceYear(), 1);
     for (int id = Id::IdFirstMonth; id <= Id::IdLastMonth; ++id)
         EXPECT_TRUE(w.isControlEnabled(id)) << id;
     EXPECT_TRUE(w.isControlEnabled(Id::IdTotals));
@@ -120,7 +120,7 @@ TEST(CardWindowHandlers, PreviousServiceYearBox)
     EXPECT_TRUE(w.isChecked(Id::IdTotals));
 
     f.click(Id::IdPreviousYear);
-    EXPECT_EQ(w.previousServiceYear, 0);
+    EXPECT_EQ(w.session().previousServiceYear(), 0);
     EXPECT_TRUE(w.isControlEnabled(Id::IdFirstMonth));
     for (int id = Id::IdFirstMonth + 1; id <= Id::IdLastMonth; ++id)
         EXPECT_FALSE(w.isControlEnabled(id)) << id;
@@ -176,8 +176,8 @@ TEST(CardWindowHandlers, CompleteCardChecksEverythingAndGivesItBack)
     f.paint();
     f.click(Id::IdPrintHeader); // off, to see the complete card turn it on
     f.click(Id::IdFullCard);
-    EXPECT_EQ(w.fullCard, 1);
-    EXPECT_EQ(w.cardVersion, 0);
+    EXPECT_EQ(w.session().fullCard(), 1);
+    EXPECT_EQ(w.session().cardVersion(), 0);
     EXPECT_TRUE(w.isChecked(Id::IdPrintHeader));
     EXPECT_FALSE(w.isControlEnabled(Id::IdPrintHeader));
     for (int i = 0; i < 12; ++i) {
@@ -189,13 +189,13 @@ TEST(CardWindowHandlers, CompleteCardChecksEverythingAndGivesItBack)
     EXPECT_TRUE(w.isChecked(Id::IdSexMark));
 
     f.click(Id::IdFullCard);
-    EXPECT_EQ(w.fullCard, 0);
+    EXPECT_EQ(w.session().fullCard(), 0);
     for (int id = Id::IdFirstMonth; id <= Id::IdLastMonth; ++id) {
         EXPECT_FALSE(w.isChecked(id)) << id;
         EXPECT_TRUE(w.isControlEnabled(id)) << id; // even those after the report month
     }
     EXPECT_TRUE(w.isControlEnabled(Id::IdPrintHeader));
-    EXPECT_EQ(w.settingsChanged, 0);
+    EXPECT_EQ(w.session().settingsChanged(), 0);
 }
 
 TEST(CardWindowFullName, MouseSelectionChecksTheBoxAndTypingDoesNot)
@@ -205,39 +205,39 @@ TEST(CardWindowFullName, MouseSelectionChecksTheBoxAndTypingDoesNot)
     f.paint();
     EXPECT_TRUE(w.isControlShown(Id::IdFullName));
     EXPECT_FALSE(w.isControlShown(Id::IdLastNameFirst));
-    EXPECT_EQ(w.displayName, "Anne-Marie Dupont");
+    EXPECT_EQ(w.session().displayName(), "Anne-Marie Dupont");
 
     f.click(Id::IdFullName); // checked: full name
     f.click(Id::IdFullName); // unchecked: composed name
-    EXPECT_EQ(w.useFullName, 0);
+    EXPECT_EQ(w.session().useFullName(), 0);
     f.paint();
-    EXPECT_EQ(w.displayName, "Anne Dupont");
+    EXPECT_EQ(w.session().displayName(), "Anne Dupont");
     EXPECT_TRUE(w.isControlShown(Id::IdLastNameFirst));
     EXPECT_TRUE(w.isControlShown(Id::IdFullName));
 
     f.clickRow(1); // Paul Durand has no full name
-    EXPECT_EQ(w.selectedRecord, 2);
-    EXPECT_EQ(w.useFullName, 1);
+    EXPECT_EQ(w.session().selectedRecord(), 2);
+    EXPECT_EQ(w.session().useFullName(), 1);
     EXPECT_TRUE(w.isChecked(Id::IdFullName));
     f.paint();
     EXPECT_FALSE(w.isControlShown(Id::IdFullName));
-    EXPECT_EQ(w.displayName, "Paul Durand");
+    EXPECT_EQ(w.session().displayName(), "Paul Durand");
 
     f.clickRow(0);
     f.paint();
     EXPECT_TRUE(w.isControlShown(Id::IdFullName));
-    EXPECT_EQ(w.displayName, "Anne-Marie Dupont");
+    EXPECT_EQ(w.session().displayName(), "Anne-Marie Dupont");
 
     f.click(Id::IdFullName); // off again
-    EXPECT_EQ(w.useFullName, 0);
+    EXPECT_EQ(w.session().useFullName(), 0);
     QTest::keyClicks(f.list(), "m");
-    EXPECT_EQ(w.selectedRecord, 3);
+    EXPECT_EQ(w.session().selectedRecord(), 3);
     QTest::keyClicks(f.list(), "d");
-    EXPECT_EQ(w.selectedRecord, 1);
-    EXPECT_EQ(w.useFullName, 0);
+    EXPECT_EQ(w.session().selectedRecord(), 1);
+    EXPECT_EQ(w.session().useFullName(), 0);
     EXPECT_FALSE(w.isChecked(Id::IdFullName));
     f.paint();
-    EXPECT_EQ(w.displayName, "Anne Dupont");
+    EXPECT_EQ(w.session().displayName(), "Anne Dupont");
 }
 
 TEST(CardWindowFullName, LastNameFirstOrdersTheComposedName)
@@ -246,10 +246,10 @@ TEST(CardWindowFullName, LastNameFirstOrdersTheComposedName)
     CPublisherCardDlg& w = f.open();
     f.clickRow(1);
     f.click(Id::IdLastNameFirst);
-    EXPECT_EQ(w.lastNameFirst, 1);
-    EXPECT_EQ(w.settingsChanged, 1);
+    EXPECT_EQ(w.session().lastNameFirst(), 1);
+    EXPECT_EQ(w.session().settingsChanged(), 1);
     f.paint();
-    EXPECT_EQ(w.displayName, "Durand, Paul");
+    EXPECT_EQ(w.session().displayName(), "Durand, Paul");
     // The list keeps its order and names.
     EXPECT_EQ(f.listTexts(), (QStringList{"Dupont, Anne", "Durand, Paul", "Martin, Luc"}));
 }
@@ -319,13 +319,13 @@ TEST(CardWindowFilters, WhoIsListedUnderEachFilter)
     f.click(Id::IdFilter);
     EXPECT_EQ(w.controlText(Id::IdFilter), QStringLiteral("Groupe 1"));
     EXPECT_TRUE(f.listTexts().isEmpty());
-    EXPECT_EQ(w.selectedRecord, 0);
+    EXPECT_EQ(w.session().selectedRecord(), 0);
     f.click(Id::IdFilter);
     EXPECT_EQ(f.listTexts(), (QStringList{"Aux, Alice", "Former, Fred"}));
     EXPECT_EQ(f.selectedText(), QStringLiteral("Aux, Alice"));
-    EXPECT_EQ(w.selectedRecord, 3);
+    EXPECT_EQ(w.session().selectedRecord(), 3);
     // The hidden publisher in no group does not count as unassigned.
-    EXPECT_EQ(w.hasUnassigned, 0);
+    EXPECT_EQ(w.session().hasUnassigned(), 0);
     f.click(Id::IdFilter);
     EXPECT_EQ(w.controlText(Id::IdFilter), text(137));
     EXPECT_EQ(w.focusWidget(), f.list());
@@ -338,13 +338,13 @@ TEST(CardWindowFilters, PortugueseBuildSortsByFirstNameKeepingEqualNamesInOrder)
     f.congregation.publishers = {person("Maria", "Souza", 21), person("ana", "Costa", 22), person("Bruno", "Lima", 23),
                                  person("Ana", "Costa", 24)};
     CPublisherCardDlg& w = f.open();
-    EXPECT_EQ(w.firstNameSort, 1);
+    EXPECT_EQ(w.session().firstNameSort(), 1);
     EXPECT_EQ(f.listTexts(), (QStringList{"ana Costa", "Ana Costa", "Bruno Lima", "Maria Souza"}));
     // The records themselves moved; the header stayed first.
-    EXPECT_EQ(w.table.record(1).publisherId(), 22);
-    EXPECT_EQ(w.table.record(2).publisherId(), 24);
-    EXPECT_EQ(w.table.record(4).publisherId(), 21);
-    EXPECT_EQ(w.table.header().dataPassword(), " ");
+    EXPECT_EQ(w.session().table().record(1).publisherId(), 22);
+    EXPECT_EQ(w.session().table().record(2).publisherId(), 24);
+    EXPECT_EQ(w.session().table().record(4).publisherId(), 21);
+    EXPECT_EQ(w.session().table().header().dataPassword(), " ");
 }
 
 // ---- settings, layout and password ----
@@ -374,7 +374,7 @@ TEST(CardWindowClosing, SettingsOnlyAfterAChangeLayoutAlways)
         CPublisherCardDlg again(f.config);
         again.create();
         EXPECT_TRUE(again.isChecked(Id::IdLastNameFirst));
-        EXPECT_EQ(again.lastNameFirst, 1);
+        EXPECT_EQ(again.session().lastNameFirst(), 1);
     }
 }
 
@@ -385,9 +385,14 @@ TEST(CardWindowClosing, LayoutFileIsReadAtOpeningAndWrittenBack)
     loadLayoutDefaults(custom, 0);
     custom.setValue(LayoutSlot::nameX, "1.23");
     writeLayoutFile(custom, 0, f.dir.path());
+    // A change of the layout in the window, as the Options dialog makes it.
+    f.config.runOptions = [](OptionsValues& values) {
+        values.layout.setValue(LayoutSlot::nameY, "0.99");
+        return IDOK;
+    };
     CPublisherCardDlg& w = f.open();
-    EXPECT_EQ(w.layout.value(LayoutSlot::nameX), "1.23");
-    w.layout.setValue(LayoutSlot::nameY, "0.99");
+    EXPECT_EQ(w.session().layout().value(LayoutSlot::nameX), "1.23");
+    f.click(Id::IdOptions);
     f.click(Id::IdClose);
     CardLayout written;
     ASSERT_TRUE(readLayoutFile(written, 0, f.dir.path()));
@@ -424,7 +429,7 @@ TEST(CardWindowPassword, RefusedPasswordClosesWithoutWritingAnything)
             EXPECT_EQ(seen, *c.password);
         }
         EXPECT_EQ(w.hasEnded(), !c.opened);
-        EXPECT_EQ(w.dataLocked, c.opened ? 0 : 1);
+        EXPECT_EQ(w.session().dataLocked(), c.opened ? 0 : 1);
         if (!c.opened) {
             EXPECT_TRUE(w.closedWhileOpening());
             EXPECT_FALSE(f.exists("cplot.dat"));
@@ -469,17 +474,17 @@ TEST(CardWindowOptions, ValuesComeBackOnlyOnOK)
     f.click(Id::IdOptions);
     EXPECT_EQ(given.topMargin, "0.00");
     EXPECT_EQ(given.leftMargin, "0.20");
-    EXPECT_EQ(given.layout, w.layout);
+    EXPECT_EQ(given.layout, w.session().layout());
     EXPECT_FALSE(given.portuguese);
-    EXPECT_EQ(w.dateFormat, 0);
-    EXPECT_EQ(w.settingsChanged, 0);
+    EXPECT_EQ(w.session().dateFormat(), 0);
+    EXPECT_EQ(w.session().settingsChanged(), 0);
     EXPECT_EQ(f.selectedText(), QStringLiteral("Martin, Luc")); // no refill
 
     answer = IDOK;
     f.click(Id::IdOptions);
-    EXPECT_EQ(w.dateFormat, 2);
-    EXPECT_EQ(w.topMargin, "0.10");
-    EXPECT_EQ(w.settingsChanged, 1);
+    EXPECT_EQ(w.session().dateFormat(), 2);
+    EXPECT_EQ(w.session().topMargin(), "0.10");
+    EXPECT_EQ(w.session().settingsChanged(), 1);
     EXPECT_EQ(f.selectedText(), QStringLiteral("Dupont, Anne")); // refilled
 
     // Once something changed, even a cancelled dialog refills the list.
@@ -508,13 +513,13 @@ TEST(CardWindowOptions, CompleteCardKeepsTheLayoutAcceptedInOptions)
         return IDOK;
     };
     CPublisherCardDlg& w = f.open();
-    ASSERT_EQ(w.layout.value(LayoutSlot::nameX), "1.11");
+    ASSERT_EQ(w.session().layout().value(LayoutSlot::nameX), "1.11");
     f.click(Id::IdOptions);
-    ASSERT_EQ(w.layout.value(LayoutSlot::nameX), "2.22");
+    ASSERT_EQ(w.session().layout().value(LayoutSlot::nameX), "2.22");
     f.click(Id::IdFullCard);
-    EXPECT_EQ(w.fullCard, 1);
-    EXPECT_EQ(w.cardVersion, 0);
-    EXPECT_EQ(w.layout.value(LayoutSlot::nameX), "2.22");
+    EXPECT_EQ(w.session().fullCard(), 1);
+    EXPECT_EQ(w.session().cardVersion(), 0);
+    EXPECT_EQ(w.session().layout().value(LayoutSlot::nameX), "2.22");
     f.click(Id::IdClose);
     CardLayout written;
     ASSERT_TRUE(readLayoutFile(written, 0, f.dir.path()));
@@ -531,15 +536,15 @@ TEST(CardWindowOptions, OtherCardVersionDisablesTheCompleteCardControls)
     };
     CPublisherCardDlg& w = f.open(2024, 10);
     f.click(Id::IdPreviousYear);
-    ASSERT_EQ(w.previousServiceYear, 1);
+    ASSERT_EQ(w.session().previousServiceYear(), 1);
     f.click(Id::IdOptions);
-    EXPECT_EQ(w.cardVersion, 1);
+    EXPECT_EQ(w.session().cardVersion(), 1);
     for (int id : {Id::IdPrintHeader, Id::IdFullCard, Id::IdPreviousYear}) {
         EXPECT_FALSE(w.isChecked(id)) << id;
         EXPECT_FALSE(w.isControlEnabled(id)) << id;
     }
     EXPECT_FALSE(w.isControlEnabled(Id::IdFullName));
-    EXPECT_EQ(w.previousServiceYear, 1); // the handlers did not run
+    EXPECT_EQ(w.session().previousServiceYear(), 1); // the handlers did not run
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - ") + text(401));
     f.click(Id::IdClose);
     EXPECT_TRUE(f.exists("cplot1.dat"));
@@ -572,12 +577,12 @@ TEST(CardWindowPrinting, PrintsTheNameOfASelectionNotYetPainted)
     f.config.printToPdf = QString::fromStdString(pdf.string());
     CPublisherCardDlg& w = f.open();
     f.paint();
-    ASSERT_EQ(w.displayName, "Anne-Marie Dupont");
+    ASSERT_EQ(w.session().displayName(), "Anne-Marie Dupont");
     // Typed letters select Martin; Enter comes before the previews repaint.
     QTest::keyClicks(f.list(), "ma");
-    ASSERT_EQ(w.selectedRecord, 3);
+    ASSERT_EQ(w.session().selectedRecord(), 3);
     w.PrintCard();
-    EXPECT_EQ(w.displayName, "Luc Martin");
+    EXPECT_EQ(w.session().displayName(), "Luc Martin");
     ASSERT_TRUE(std::filesystem::exists(pdf));
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdftotext is not installed";

@@ -518,7 +518,7 @@ TEST(OptionsFromTheWindow, AMarginChangedInTheRealDialogIsSavedOnClose)
     f.congregation.publishers = {uitest::person("Anne", "Dupont", 101)};
     f.config.printerSetup = [](QWidget*, const QString&) { return std::optional<QString>(QStringLiteral("Bureau")); };
     CPublisherCardDlg& w = f.open();
-    ASSERT_EQ(w.settingsChanged, 0);
+    ASSERT_EQ(w.session().settingsChanged(), 0);
 
     bool reached = false;
     driveModal<COptionsDlg>(
@@ -533,9 +533,9 @@ TEST(OptionsFromTheWindow, AMarginChangedInTheRealDialogIsSavedOnClose)
         },
         &reached);
     ASSERT_TRUE(reached);
-    EXPECT_EQ(w.leftMargin, "0.50");
-    EXPECT_EQ(w.settingsChanged, 1);
-    EXPECT_EQ(w.printerName, QStringLiteral("Bureau"));
+    EXPECT_EQ(w.session().leftMargin(), "0.50");
+    EXPECT_EQ(w.session().settingsChanged(), 1);
+    EXPECT_EQ(w.printerName(), QStringLiteral("Bureau"));
     EXPECT_TRUE(f.messages.empty());
 
     f.click(CPublisherCardDlg::IdClose);

@@ -3,12 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/LanguageProfile.h"
 #include "data/CodePage.h"
-#include "data/ExtendedFile.h"
 #include "data/NameFormat.h"
-#include "data/PublisherFile.h"
-#include "data/RemarksFile.h"
-#include "layout/CardLayout.h"
-#include "print/CardText.h"
 #include "print/PrintJob.h"
 #include "print/qt/QtDrawingSurface.h"
 
@@ -25,16 +20,6 @@
 
 namespace quorvel::exporter {
 namespace {
-
-// The publishers the window lists: every record that is not hidden.
-std::vector<int> listedPublishers(const PublisherTable& table)
-{
-    std::vector<int> out;
-    for (int i = 1; i < table.recordCount; ++i)
-        if (!table.record(i).isHidden())
-            out.push_back(i);
-    return out;
-}
 
 bool readPasswordFile(const std::string& path, std::string& password)
 {
@@ -68,48 +53,53 @@ PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::
                            const std::filesystem::path& profilePath, PasswordPrompt askPassword)
 {
     PreparedCards prepared;
-    prepared.data = std::make_unique<LoadedData>();
-    const LanguageProfile language = LanguageProfile::current();
-
-    PublisherTable& table = prepared.data->table;
-    GroupFile& groups = prepared.data->groups;
-    loadPublisherData(table, groups, dataDirectory);
+    prepared.session = std::make_unique<CardSession>(dataDirectory);
+    CardSession& session = *prepared.session;
+    session.setLanguage(LanguageProfile::current());
+    const LanguageProfile& language = session.language();
     const auto fail = [&](ExportResult status) {
         prepared.status = std::move(status);
         return std::move(prepared);
     };
 
     // Data with a password shows nothing until the password is given.
-    const std::string_view stored = table.header().dataPassword();
-    if (stored != " ") {
+    ExportResult refusal;
+    const bool accepted = session.loadCongregation([&](const std::string& stored, const char* codePage) {
         std::string typed;
         bool have = false;
         if (!options.passwordFile.empty()) {
-            if (!readPasswordFile(options.passwordFile, typed))
-                return fail({ExitPassword, "cannot read the password file \"" + options.passwordFile + "\"", 0});
+            if (!readPasswordFile(options.passwordFile, typed)) {
+                refusal = {ExitPassword, "cannot read the password file \"" + options.passwordFile + "\"", 0};
+                return false;
+            }
             have = true;
         } else if (askPassword) {
             have = askPassword(typed);
         }
-        if (!have)
-            return fail({ExitPassword,
-                         "the data is protected by a password: give it with --password-file FILE or type it at a terminal",
-                         0});
+        if (!have) {
+            refusal = {ExitPassword,
+                       "the data is protected by a password: give it with --password-file FILE or type it at a terminal",
+                       0};
+            return false;
+        }
         std::string encoded;
-        if (!encodeText(typed, language.codePage(), encoded) || encoded != stored)
-            return fail({ExitPassword, "wrong data password", 0});
-    }
+        if (!encodeText(typed, codePage, encoded) || encoded != stored) {
+            refusal = {ExitPassword, "wrong data password", 0};
+            return false;
+        }
+        return true;
+    });
+    if (!accepted)
+        return fail(refusal);
+    const PublisherTable& table = session.table();
 
-    ExtendedData& extended = prepared.data->extended;
-    extended.directory = dataDirectory;
-    loadExtendedCount(extended);
-    RemarkTable& remarks = prepared.data->remarks;
-    loadRemarks(remarks, table, dataDirectory);
-
-    const AppSettings settings = readSettings(profilePath, language);
+    session.applySettings(readSettings(profilePath, language));
 
     // Which publishers.
-    const std::vector<int> listed = listedPublishers(table);
+    // The publishers the window lists under its first filter: every record
+    // that is not hidden, in table order.
+    session.fillList();
+    const std::vector<int> listed = session.listedRecords();
     std::vector<int> chosen;
     switch (options.selection) {
     case ExportOptions::Selection::All:
@@ -145,35 +135,31 @@ PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::
     }
 
     // The card as the window would set it up.
-    CardData base;
-    base.table = &table;
-    base.remarks = &remarks;
-    base.language = language;
-    base.dateFormat = settings.dateFormat;
-    base.lastNameFirst = options.lastNameFirst || settings.lastNameFirst != 0;
-    base.topMargin = options.topMargin.value_or(settings.topMargin);
-    base.leftMargin = options.leftMargin.value_or(settings.leftMargin);
-    // The complete card is always drawn on the layout of card version 0.
-    base.cardVersion = options.fullCard ? 0 : settings.cardVersion;
-    loadLayout(base.layout, base.cardVersion, dataDirectory);
+    session.setLastNameFirst(options.lastNameFirst || session.lastNameFirst());
+    session.setMargins(options.topMargin.value_or(session.topMargin()),
+                       options.leftMargin.value_or(session.leftMargin()));
+    // The complete card is always drawn on the layout of card version 0;
+    // unlike the window, the exporter writes no layout file on the way.
+    session.setCardVersion(options.fullCard ? 0 : session.cardVersion());
+    session.loadLayout();
     const std::array<int, 3> today = options.today.value_or(todayLocal());
-    base.dates = CardDates::fromToday(today[0], today[1]);
-    base.fullCard = options.fullCard;
+    session.setToday(today[0], today[1]);
+    session.setFullCard(options.fullCard);
     // Other card versions have no header box and no previous year, as in the window.
-    base.printHeader = !options.noHeader && base.cardVersion == 0;
-    base.previousServiceYear = options.previousYear && base.cardVersion == 0;
-    base.printSexMark = options.sexMark && base.printHeader;
-    base.monthOn = options.fullCard ? std::array<bool, 12>{true, true, true, true, true, true, true, true, true, true,
-                                                           true, true}
-                                    : options.monthOn;
-    base.totalsOn = options.totals;
+    const bool firstVersion = session.cardVersion() == 0;
+    session.setPreviousServiceYear(options.previousYear && firstVersion);
+    CardChoices choices;
+    choices.printHeader = !options.noHeader && firstVersion;
+    choices.printSexMark = options.sexMark && choices.printHeader;
+    if (options.fullCard)
+        choices.monthOn.fill(true);
+    else
+        choices.monthOn = options.monthOn;
+    choices.totalsOn = options.totals;
+    choices.useFullName = options.fullName;
 
-    for (int index : chosen) {
-        CardData card = base;
-        card.selectedRecord = index;
-        settleCardTexts(card, table, extended, options.fullName);
-        prepared.cards.push_back(std::move(card));
-    }
+    for (int index : chosen)
+        prepared.cards.push_back(session.cardForRecord(index, choices));
     return prepared;
 }
 

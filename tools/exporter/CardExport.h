@@ -2,10 +2,8 @@
 
 #include "ExportOptions.h"
 
-#include "data/ExtendedFile.h"
-#include "data/PublisherFile.h"
-#include "data/RemarksFile.h"
 #include "print/CardData.h"
+#include "session/CardSession.h"
 
 #include <filesystem>
 #include <memory>
@@ -28,18 +26,10 @@ using PasswordPrompt = bool (*)(std::string& typed);
 ExportResult exportCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
                          const std::filesystem::path& profilePath, PasswordPrompt askPassword);
 
-// The data the cards of one run point into.
-struct LoadedData {
-    PublisherTable table;
-    GroupFile groups;
-    ExtendedData extended;
-    RemarkTable remarks;
-};
-
 // The cards of one run, made but not written: what exportCards draws.
 struct PreparedCards {
     ExportResult status;               // not ExitOk: no cards, status.message says why
-    std::unique_ptr<LoadedData> data;  // the cards point into it
+    std::unique_ptr<CardSession> session; // the cards point into its data
     std::vector<CardData> cards;
 };
 PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
