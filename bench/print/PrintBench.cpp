@@ -1,4 +1,4 @@
-#include "CardExport.h"
+#include "cli/CardExport.h"
 #include "DemoCongregation.h"
 
 #include "data/ExtendedFile.h"

@@ -1,6 +1,6 @@
 // The card session without any window: the list and its filters, the
 // password callback, the portuguese sort and the card of a record.
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 
 #include "CongregationWriter.h"
 #include "layout/CardLayout.h"
@@ -14,7 +14,7 @@
 namespace quorvel {
 namespace {
 
-using quorvel::testing::TempDir;
+using quorvel::testing::TempDirTest;
 
 datawriter::PublisherSpec person(const std::string& first, const std::string& last, std::uint16_t id,
                                  std::int8_t group = 1)
@@ -27,10 +27,8 @@ datawriter::PublisherSpec person(const std::string& first, const std::string& la
     return p;
 }
 
-class CardSessionTest : public ::testing::Test {
+class CardSessionTest : public TempDirTest {
 protected:
-    TempDir temp;
-    const std::filesystem::path& dir = temp.path();
     datawriter::Congregation congregation;
 
     // Writes the congregation and opens a session on it in December 2024,

@@ -4,7 +4,7 @@
 // reference was recorded: a change of either set-up shows here first.
 #include "WindowFixture.h"
 
-#include "CardExport.h"
+#include "cli/CardExport.h"
 #include "DemoCongregation.h"
 #include "print/PrintJob.h"
 #include "print/RecordingSurface.h"

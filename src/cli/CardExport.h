@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExportOptions.h"
+#include "cli/ExportOptions.h"
 
 #include "print/CardData.h"
 #include "session/CardSession.h"

@@ -1,4 +1,4 @@
-#include "CardExport.h"
+#include "cli/CardExport.h"
 
 #include "app/AppSettings.h"
 #include "app/LanguageProfile.h"
