@@ -5,8 +5,9 @@
 #include "print/BodyPreview.h"
 #include "print/HeaderPreview.h"
 #include "ui/CAboutDlg.h"
+#include "ui/CBodyPreview.h"
+#include "ui/CHeaderPreview.h"
 #include "ui/CPasswordDlg.h"
-#include "ui/CPreviewPanel.h"
 #include "ui/CTypeAheadListBox.h"
 #include "ui/ProgramIcon.h"
 
@@ -23,16 +24,17 @@ QString tableText(int id) { return QString::fromUtf8(loadString(id)); }
 bool isMonthBox(int id)
 {
     return (id >= CPublisherCardDlg::IdFirstMonth && id <= CPublisherCardDlg::IdLastMonth)
-        || id == CPublisherCardDlg::IdTotals;
+           || id == CPublisherCardDlg::IdTotals;
 }
 
 } // namespace
 
 CPublisherCardDlg::CPublisherCardDlg(PublisherCardConfig config, QWidget* parent)
-    : CDialog(templateId, parent), m_config(std::move(config)), m_session(m_config.dataDirectory)
+    : CDialog(kTemplateId, parent), m_config(std::move(config)), m_session(m_config.dataDirectory)
 {
     if (m_config.profilePath.empty())
-        m_config.profilePath = profileFileName(runningProgramPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData()));
+        m_config.profilePath
+            = profileFileName(runningProgramPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData()));
     if (!m_config.runOptions) {
         m_config.runOptions = [this](OptionsValues& values) {
             return runOptionsDialog(values, m_config.dataDirectory, m_printerName, m_config.printerSetup, this);
@@ -75,7 +77,7 @@ bool CPublisherCardDlg::onInitDialog()
     const QString aboutEntry = tableText(AboutMenuEntry);
     if (!aboutEntry.isEmpty()) {
         appendSystemMenuSeparator();
-        appendSystemMenuItem(aboutCommand, aboutEntry, QKeySequence(Qt::Key_F1));
+        appendSystemMenuItem(kAboutCommand, aboutEntry, QKeySequence(Qt::Key_F1));
     }
     setWindowIcon(programIcon());
 
@@ -142,7 +144,8 @@ void CPublisherCardDlg::refreshSelection()
 
 void CPublisherCardDlg::updateTitle()
 {
-    setTitle(tableText(ProgramTitle) + QStringLiteral(" - ") + tableText(CardVersionNameFirst + m_session.cardVersion()));
+    setTitle(tableText(ProgramTitle) + QStringLiteral(" - ")
+             + tableText(CardVersionNameFirst + m_session.cardVersion()));
 }
 
 void CPublisherCardDlg::applyCardVersionControls()
@@ -304,7 +307,7 @@ void CPublisherCardDlg::onOptions()
 
 void CPublisherCardDlg::onSysCommand(int command)
 {
-    if ((command & ~0xF) == aboutCommand)
+    if ((command & ~0xF) == kAboutCommand)
         openAboutBox();
 }
 

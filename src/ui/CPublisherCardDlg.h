@@ -2,9 +2,9 @@
 
 #include "print/CardData.h"
 #include "print/DrawingSurface.h"
+#include "session/CardSession.h"
 #include "ui/CDialog.h"
 #include "ui/COptionsDlg.h"
-#include "session/CardSession.h"
 #include "ui/OptionsHandOver.h"
 
 #include <QString>
@@ -26,9 +26,9 @@ class CBodyPreview;
 // that tests can fix the date, the folders and the dialogs it opens.
 struct PublisherCardConfig {
     std::filesystem::path dataDirectory; // congregation and layout files; empty: current directory
-    std::filesystem::path profilePath;   // the settings file; empty: beside the program
-    int year = 0;                        // today; 0: from the clock
-    int month = 0;                       // 1 = January
+    std::filesystem::path profilePath; // the settings file; empty: beside the program
+    int year = 0; // today; 0: from the clock
+    int month = 0; // 1 = January
     std::optional<std::string> languageCode; // default: the string table's code word
     // Asks for the data password; returns whether it was typed right.
     // Default: the password prompt.
@@ -50,7 +50,7 @@ struct PublisherCardConfig {
 class CPublisherCardDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr int templateId = 102;
+    static constexpr int kTemplateId = 102;
 
     enum ControlId : int {
         IdPrint = 1,
@@ -62,7 +62,7 @@ public:
         IdFullName = 1010,
         IdOptions = 1014,
         IdFirstMonth = 1015, // September; 1015 + i for row i
-        IdLastMonth = 1026,  // August
+        IdLastMonth = 1026, // August
         IdPreviousYear = 1027,
         IdTotals = 1028,
         IdFilter = 1029,
@@ -70,7 +70,7 @@ public:
         IdSexMark = 1031,
         IdFullCard = 1032,
     };
-    static constexpr int aboutCommand = 16;
+    static constexpr int kAboutCommand = 16;
 
     explicit CPublisherCardDlg(PublisherCardConfig config = {}, QWidget* parent = nullptr);
     ~CPublisherCardDlg() override;

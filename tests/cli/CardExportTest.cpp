@@ -131,8 +131,8 @@ TEST_F(Exporter, AllListedPublishersOnePageEach)
     if (!haveProgram("pdftotext"))
         GTEST_SKIP() << "pdftotext is not installed";
     const std::string text = pdfText(pdf);
-    for (const char* expected : {"Jean Dupont", "Éloïse Émard", "Anne Martin", "ACTIVITÉ DU PROCLAMATEUR",
-                                 "OCTOBRE", "S-21-F", "11½", "2025"})
+    for (const char* expected :
+         {"Jean Dupont", "Éloïse Émard", "Anne Martin", "ACTIVITÉ DU PROCLAMATEUR", "OCTOBRE", "S-21-F", "11½", "2025"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("Hidden"), std::string::npos);
 }
@@ -143,7 +143,7 @@ struct Choice {
     const char* printed;
 };
 
-class ChoosingOnePublisher : public Exporter, public ::testing::WithParamInterface<Choice> {};
+class ChoosingOnePublisher : public Exporter, public ::testing::WithParamInterface<Choice> { };
 
 TEST_P(ChoosingOnePublisher, PrintsThatPublisher)
 {
@@ -172,7 +172,7 @@ struct Failure {
     int code;
 };
 
-class FailingExport : public Exporter, public ::testing::WithParamInterface<Failure> {};
+class FailingExport : public Exporter, public ::testing::WithParamInterface<Failure> { };
 
 TEST_P(FailingExport, SaysWhyAndWritesNothing)
 {
@@ -229,7 +229,7 @@ TEST_F(Exporter, PngPagesAndProfileSettings)
         // Width and height of the image header: Letter at 100 dpi.
         const auto be32 = [&](std::size_t at) {
             return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16)
-                | (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+                   | (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
         };
         EXPECT_EQ(be32(16), 850);
         EXPECT_EQ(be32(20), 1100);

@@ -24,7 +24,7 @@ struct UsageError {
     const char* arguments;
 };
 
-class RefusedCommandLine : public ::testing::TestWithParam<UsageError> {};
+class RefusedCommandLine : public ::testing::TestWithParam<UsageError> { };
 
 TEST_P(RefusedCommandLine, GivesNoOptionsAndSaysWhy)
 {
@@ -35,10 +35,8 @@ TEST_P(RefusedCommandLine, GivesNoOptionsAndSaysWhy)
 
 // More refusals beside those of the export tests.
 const UsageError kUsageErrors[] = {
-    {"MonthZero", "--output x.pdf --months 0,9"},
-    {"EmptyMonth", "--output x.pdf --months 9,,10"},
-    {"IndexBelowOne", "--output x.pdf --publisher 0"},
-    {"ResolutionTooLow", "--output x.pdf --resolution 71"},
+    {"MonthZero", "--output x.pdf --months 0,9"},      {"EmptyMonth", "--output x.pdf --months 9,,10"},
+    {"IndexBelowOne", "--output x.pdf --publisher 0"}, {"ResolutionTooLow", "--output x.pdf --resolution 71"},
     {"UnknownPaper", "--output x.pdf --page A5"},
 };
 INSTANTIATE_TEST_SUITE_P(ExportOptions, RefusedCommandLine, ::testing::ValuesIn(kUsageErrors),
@@ -54,8 +52,8 @@ TEST(ExportOptions, ValuesAreTakenAndNormalised)
     EXPECT_TRUE(options->png());
     EXPECT_EQ(options->selection, ExportOptions::Selection::Name);
     EXPECT_EQ(options->namePrefix, "Du");
-    EXPECT_TRUE(options->monthOn[0]);  // September
-    EXPECT_TRUE(options->monthOn[4]);  // January
+    EXPECT_TRUE(options->monthOn[0]); // September
+    EXPECT_TRUE(options->monthOn[4]); // January
     EXPECT_FALSE(options->monthOn[1]);
     EXPECT_FALSE(options->totals);
     EXPECT_TRUE(options->fullName);

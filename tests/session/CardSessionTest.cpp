@@ -51,8 +51,8 @@ TEST_F(CardSessionTest, FiltersCycleThroughPioneersGroupsAndTheUnassigned)
     pioneer.pioneerStatus[10][0] = 2;
     auto hidden = person("Hugo", "Hidden", 12, 0);
     hidden.hidden = true;
-    congregation.publishers = {pioneer, person("Ann", "One", 13, 1), person("Tom", "Two", 14, 2), hidden,
-                               person("Nina", "Nogroup", 15, 0)};
+    congregation.publishers
+        = {pioneer, person("Ann", "One", 13, 1), person("Tom", "Two", 14, 2), hidden, person("Nina", "Nogroup", 15, 0)};
     CardSession session = open();
 
     struct Step {
@@ -83,7 +83,10 @@ TEST_F(CardSessionTest, PasswordCheckIsAskedOnlyForProtectedDataAndAllFilesStill
     congregation.publishers = {person("Ann", "One", 13)};
     congregation.remarks.push_back({"Malade", 11, 2024, 13});
     int asked = 0;
-    CardSession open1 = open([&](const std::string&, const char*) { ++asked; return false; });
+    CardSession open1 = open([&](const std::string&, const char*) {
+        ++asked;
+        return false;
+    });
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(open1.dataLocked());
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,6 @@
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
-#include <csignal>
 
 namespace quorvel::testing {
 

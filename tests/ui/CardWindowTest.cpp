@@ -39,34 +39,39 @@ struct CardWindow : WindowFixture {
 
 QString text(int id) { return QString::fromUtf8(loadString(id)); }
 
-TEST(CardWindowOpening, MonthBoxesFollowTheReportMonth)
+struct OpeningMonth {
+    const char* name;
+    int year, month;
+    int reportMonth, monthsElapsed, serviceYearNumber;
+    bool totalsEnabled;
+};
+
+class CardWindowOpeningIn : public ::testing::TestWithParam<OpeningMonth> {};
+
+TEST_P(CardWindowOpeningIn, MonthBoxesFollowTheReportMonth)
 {
-    struct Case {
-        int year, month;
-        int reportMonth, monthsElapsed, serviceYearNumber;
-        bool totalsEnabled;
-    };
-    const Case cases[] = {
-        {2025, 1, 11, 4, 2025, false}, // January: report month December
-        {2024, 9, 7, 12, 2024, true},  // September: the whole year is reported
-        {2024, 10, 8, 1, 2025, false}, // October: only September
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.month);
-        CardWindow f;
-        CPublisherCardDlg& w = f.open(c.year, c.month);
-        EXPECT_EQ(w.session().dates().reportMonth, c.reportMonth);
-        EXPECT_EQ(w.session().dates().monthsElapsed, c.monthsElapsed);
-        EXPECT_EQ(w.session().dates().serviceYearNumber, c.serviceYearNumber);
-        for (int i = 0; i < 12; ++i) {
-            EXPECT_EQ(w.isControlEnabled(Id::IdFirstMonth + i), i < c.monthsElapsed) << i;
-            EXPECT_FALSE(w.isChecked(Id::IdFirstMonth + i));
-        }
-        EXPECT_EQ(w.isControlEnabled(Id::IdTotals), c.totalsEnabled);
-        EXPECT_FALSE(w.isChecked(Id::IdTotals));
-        EXPECT_EQ(w.session().previousServiceYear(), 0);
+    const OpeningMonth& c = GetParam();
+    CardWindow f;
+    CPublisherCardDlg& w = f.open(c.year, c.month);
+    EXPECT_EQ(w.session().dates().reportMonth, c.reportMonth);
+    EXPECT_EQ(w.session().dates().monthsElapsed, c.monthsElapsed);
+    EXPECT_EQ(w.session().dates().serviceYearNumber, c.serviceYearNumber);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(w.isControlEnabled(Id::IdFirstMonth + i), i < c.monthsElapsed) << i;
+        EXPECT_FALSE(w.isChecked(Id::IdFirstMonth + i));
     }
+    EXPECT_EQ(w.isControlEnabled(Id::IdTotals), c.totalsEnabled);
+    EXPECT_FALSE(w.isChecked(Id::IdTotals));
+    EXPECT_EQ(w.session().previousServiceYear(), 0);
 }
+
+const OpeningMonth kOpeningMonths[] = {
+    {"January", 2025, 1, 11, 4, 2025, false},   // report month December
+    {"September", 2024, 9, 7, 12, 2024, true},  // the whole year is reported
+    {"October", 2024, 10, 8, 1, 2025, false},   // only September
+};
+INSTANTIATE_TEST_SUITE_P(CardWindowOpening, CardWindowOpeningIn, ::testing::ValuesIn(kOpeningMonths),
+                         [](const ::testing::TestParamInfo<OpeningMonth>& info) { return std::string(info.param.name); });
 
 TEST(CardWindowOpening, InitialStateOfTheWindow)
 {

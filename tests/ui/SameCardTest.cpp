@@ -4,8 +4,8 @@
 // reference was recorded: a change of either set-up shows here first.
 #include "WindowFixture.h"
 
-#include "cli/CardExport.h"
 #include "DemoCongregation.h"
+#include "cli/CardExport.h"
 #include "print/PrintJob.h"
 #include "print/RecordingSurface.h"
 
@@ -41,7 +41,9 @@ const WindowSetup kSetups[] = {
     {"FullCardPreviousYearWithTotals",
      {Id::IdFullCard, Id::IdPreviousYear, Id::IdTotals},
      "--full-card --previous-year --no-header --full-name"},
-    {"PrePrintedTwoMonths", {Id::IdFirstMonth, Id::IdFirstMonth + 1}, "--months 9,10 --no-header --no-totals --full-name"},
+    {"PrePrintedTwoMonths",
+     {Id::IdFirstMonth, Id::IdFirstMonth + 1},
+     "--months 9,10 --no-header --no-totals --full-name"},
     {"LastNameFirst", {Id::IdLastNameFirst, Id::IdFullCard}, "--full-card --no-totals --full-name --last-name-first"},
 };
 
@@ -77,7 +79,7 @@ std::vector<std::string> splitArguments(const std::string& line)
     return out;
 }
 
-class SameCard : public ::testing::TestWithParam<WindowSetup> {};
+class SameCard : public ::testing::TestWithParam<WindowSetup> { };
 
 TEST_P(SameCard, WindowAndExporterDrawTheDemoCardsAsRecorded)
 {
@@ -96,7 +98,8 @@ TEST_P(SameCard, WindowAndExporterDrawTheDemoCardsAsRecorded)
     auto options = exporter::parseOptions(
         splitArguments(std::string("--output cards.pdf --all --today 2026-03-15 ") + setup.exporterArguments), error);
     ASSERT_TRUE(options) << error;
-    const exporter::PreparedCards prepared = exporter::prepareCards(*options, f.dir.path(), f.dir / "quorvel.INI", nullptr);
+    const exporter::PreparedCards prepared
+        = exporter::prepareCards(*options, f.dir.path(), f.dir / "quorvel.INI", nullptr);
     ASSERT_EQ(prepared.status.exitCode, exporter::ExitOk) << prepared.status.message;
 
     const int listed = f.list()->count();
@@ -115,8 +118,7 @@ TEST_P(SameCard, WindowAndExporterDrawTheDemoCardsAsRecorded)
         fingerprints += std::to_string(fromWindow.selectedRecord) + ' ' + fingerprint(drawn) + '\n';
     }
 
-    const std::string reference =
-        std::string(QUORVEL_TESTS_DIR) + "/ui/reference/demo-cards-" + setup.name + ".txt";
+    const std::string reference = std::string(QUORVEL_TESTS_DIR) + "/ui/reference/demo-cards-" + setup.name + ".txt";
     if (std::getenv("QUORVEL_RECORD_REFERENCE")) {
         std::ofstream(reference, std::ios::binary) << fingerprints;
         return;
@@ -125,7 +127,9 @@ TEST_P(SameCard, WindowAndExporterDrawTheDemoCardsAsRecorded)
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoCongregation, SameCard, ::testing::ValuesIn(kSetups),
-                         [](const ::testing::TestParamInfo<WindowSetup>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<WindowSetup>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace quorvel
