@@ -5,7 +5,7 @@
 // - one complete card to PNG against the same replay on a grey picture, and
 //   against the colour picture the exporter drew before;
 // - and, for the renderers alone, one card on the recording surface.
-#include "CardExport.h"
+#include "cli/CardExport.h"
 #include "DemoCongregation.h"
 #include "Floor.h"
 #include "PaintRecording.h"

@@ -7,7 +7,7 @@
 // - the full list saved as one PDF from the window, against the exporter
 //   writing the same cards.
 // The cold start of the whole program is measured by quorvel_startup_bench.
-#include "CardExport.h"
+#include "cli/CardExport.h"
 #include "DemoCongregation.h"
 #include "Floor.h"
 #include "PaintRecording.h"
@@ -205,7 +205,8 @@ void BM_CloseWindow(benchmark::State& state)
         window.create();
         window.show();
         QApplication::processEvents();
-        window.settingsChanged = 1;
+        // A setting changed as a user changes one: the name order box.
+        qobject_cast<QAbstractButton*>(window.control(CPublisherCardDlg::IdLastNameFirst))->click();
         const double seconds = quorvel::bench::timed([&] {
             static_cast<QDialog&>(window).reject(); // Esc or the close box
             QApplication::processEvents();
@@ -297,7 +298,7 @@ void BM_ListToPdfAgainstExporter(benchmark::State& state)
     for (auto _ : state) {
         // Alternated, so that both meet the same machine load.
         const Clock::time_point a = Clock::now();
-        window.runSystemCommand(quorvel::CPublisherCardDlg::savePdfCommand);
+        window.runSystemCommand(quorvel::CPublisherCardDlg::kSavePdfCommand);
         const Clock::time_point b = Clock::now();
         const auto result = quorvel::exporter::exportCards(options, folder.path(), config.profilePath, nullptr);
         const Clock::time_point c = Clock::now();

@@ -66,7 +66,7 @@ AppSettings readSettings(const std::filesystem::path& iniPath, const std::filesy
     s.lastNameFirst = lowByte(ini.readInt(kFormat, "Last Name First", 0));
     s.cardVersion = lowByte(ini.readInt(kFormat, "Card Version", 0));
     // String 146 is the number of card versions this build offers.
-    if (s.cardVersion + 1 > loadStringNumber(146))
+    if (s.cardVersion + 1 > loadStringNumber(CardVersionCount))
         s.cardVersion = 0;
     // Margins are checked only when the user edits them.
     s.topMargin = ini.readString(kMargins, "Top", "0.00");

@@ -63,7 +63,7 @@ LanguageProfile LanguageProfile::fromCode(const std::string& code)
 
 LanguageProfile LanguageProfile::current()
 {
-    return fromCode(std::string(loadString(133)));
+    return fromCode(std::string(loadString(LanguageCodeWord)));
 }
 
 const char* LanguageProfile::codePage() const

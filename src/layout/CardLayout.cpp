@@ -45,7 +45,7 @@ void CardLayout::setValue(int slot, std::string_view text)
 
 int cardVersionCount()
 {
-    return loadStringNumber(146);
+    return loadStringNumber(CardVersionCount);
 }
 
 std::string layoutFileName(int version)
@@ -64,11 +64,11 @@ void loadLayoutDefaults(CardLayout& layout, int version)
         return; // no version below 0 has defaults; its numbers would land on other strings
     const int base = 20 * version;
     for (int k = 0; k < headerItemCount; ++k) {
-        layout.setValue(2 * k, loadString(500 + base + k));
-        layout.setValue(2 * k + 1, loadString(600 + base + k));
+        layout.setValue(2 * k, loadString(LayoutXDefaultsFirst + base + k));
+        layout.setValue(2 * k + 1, loadString(LayoutYDefaultsFirst + base + k));
     }
     for (int j = 0; j < 9; ++j)
-        layout.setValue(bodyTop + j, loadString(700 + base + j));
+        layout.setValue(bodyTop + j, loadString(LayoutBodyDefaultsFirst + base + j));
 }
 
 bool readLayoutFile(CardLayout& layout, int version, const std::filesystem::path& directory)

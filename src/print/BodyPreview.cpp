@@ -66,11 +66,11 @@ void paintBodyPreview(DrawingSurface& surface, const Rect& box, const BodyPrevie
     surface.setTextColor(plain);
 
     for (int k = 0; k < 5; ++k) {
-        const std::string title = text(1415 + k);
+        const std::string title = text(PreviewColumnFirst + k);
         const int inset = codePoints(title) >= 8 ? 4 * g.cx : 8 * g.cx;
         surface.textOut((k + 2) * g.colW - inset, g.yH, title);
     }
-    surface.textOut(input.language.is("greek") ? width - width / 16 : width - width / 8, g.yH, text(1019));
+    surface.textOut(input.language.is("greek") ? width - width / 16 : width - width / 8, g.yH, text(PreviewRemarksCaption));
     surface.textOut(g.xM, g.yH, std::to_string(serviceYearEnd(input.dates, input.previousServiceYear)));
 
     const PublisherTable* table = input.table;
@@ -80,7 +80,7 @@ void paintBodyPreview(DrawingSurface& surface, const Rect& box, const BodyPrevie
         const int slot = rowYearSlot(input.dates, input.previousServiceYear, row);
         const int top = g.rowTop(row);
         surface.setTextColor(plain);
-        surface.textOut(g.xM, top, text(1203 + month));
+        surface.textOut(g.xM, top, text(PreviewMonthFirst + month));
 
         // Months after the report month of the current service year have
         // nothing to show yet.
@@ -102,7 +102,7 @@ void paintBodyPreview(DrawingSurface& surface, const Rect& box, const BodyPrevie
         surface.setTextColor(plain);
     }
 
-    surface.textOut(g.xM, g.yT, text(1068));
+    surface.textOut(g.xM, g.yT, text(PreviewTotalCaption));
     if (haveRecord) {
         const PublisherRecord record = table->record(selection);
         surface.setTextColor(input.totalsOn ? Color::black() : Color::grey());

@@ -38,7 +38,7 @@ HeaderFrame drawFrameTitle(DrawingSurface& surface, const CardData& card, const 
          font_family::variablePitch | font_family::roman});
     SurfaceObject previous = surface.select(titleFont);
     surface.setTextAlign({HAlign::Center, VAlign::Top, false});
-    surface.textOut(g.left + W / 2, g.top, loadString(1422));
+    surface.textOut(g.left + W / 2, g.top, loadString(CardTitle));
     restoreAndDelete(surface, previous, titleFont);
 
     HeaderFrame frame;
@@ -46,9 +46,9 @@ HeaderFrame drawFrameTitle(DrawingSurface& surface, const CardData& card, const 
                                             font_family::variablePitch | font_family::swiss});
     previous = surface.select(frame.captionFont);
     surface.setTextAlign({HAlign::Left, VAlign::Top, false});
-    const int labelX = g.left + W - tableEntryToUnits(loadString(1464), 0, g.rx);
-    surface.textOut(labelX, g.top, loadString(150));
-    surface.textOut(labelX, g.top + g.ry / 9, loadString(151));
+    const int labelX = g.left + W - tableEntryToUnits(loadString(CardFrameOffset), 0, g.rx);
+    surface.textOut(labelX, g.top, loadString(MaleText));
+    surface.textOut(labelX, g.top + g.ry / 9, loadString(FemaleText));
 
     const PublisherRecord record = card.table->record(card.selectedRecord);
     // Each box shows its own bit: a record with both bits gets two crosses.
@@ -70,12 +70,12 @@ void drawFrameAppointments(DrawingSurface& surface, const CardData& card, const 
     surface.setTextAlign({HAlign::Right, VAlign::Top, true});
     // The appointment row was measured on a slightly taller inch.
     surface.moveTo(g.left + g.cardWidth(), g.top + inchesToUnits(card.layout.value(servantY), ry + ry / 20));
-    surface.textOut(0, 0, loadString(1431));
+    surface.textOut(0, 0, loadString(CardServantCaption));
     const Point p = surface.currentPosition();
     drawCheckBox(surface, p.x - rx / 18, p.y + ry / 12, appointment == 1);
 
     surface.moveTo(p.x - rx / 5, p.y);
-    surface.textOut(0, 0, loadString(1430));
+    surface.textOut(0, 0, loadString(CardElderCaption));
     const Point q = surface.currentPosition();
     drawCheckBox(surface, q.x - rx / 18, q.y + ry / 12, appointment == 2);
 
@@ -86,12 +86,12 @@ void drawFrameAppointments(DrawingSurface& surface, const CardData& card, const 
         pioneerMonthStatus(record, card.dates.reportMonth, ((card.dates.reportYear % 2) + 2) % 2) == 2;
     drawCheckBox(surface, r.x - rx / 18, r.y + ry / 12, regularPioneer);
     surface.setTextAlign({HAlign::Left, VAlign::Top, false});
-    surface.textOut(r.x, r.y, loadString(1432));
+    surface.textOut(r.x, r.y, loadString(CardRegularPioneerCaption));
 
     surface.select(dataFont);
     frame.xlim = r.x - rx / 4;
-    const int w1 = surface.textWidth(loadString(1428));
-    const int w2 = surface.textWidth(loadString(1429));
+    const int w1 = surface.textWidth(loadString(CardBaptismDateCaption));
+    const int w2 = surface.textWidth(loadString(CardAnointedCaption));
     // With captions wider than the room left of xlim the formula would turn
     // negative and draw the rule backwards: the rule then has no length.
     frame.gap = std::max(0, (frame.xlim - g.left - w1 - w2) / 2 + rx / 3);
@@ -146,7 +146,7 @@ void drawFrameCaptions(DrawingSurface& surface, const CardData& card, const Card
     const int yb = Tm + inchesToUnits(card.layout.value(baptismDateY), ry + ry / 20) + ry / 15;
     // The baptism rule's end depends on where its own caption ends.
     surface.moveTo(Lm, yb);
-    surface.textOut(0, 0, loadString(1428));
+    surface.textOut(0, 0, loadString(CardBaptismDateCaption));
     const Point e = surface.currentPosition();
     surface.moveTo(e.x + rx / 20, e.y + ry / 12);
     surface.lineTo(e.x + rx / 20 + frame.gap, e.y + ry / 12);

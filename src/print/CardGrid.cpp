@@ -27,7 +27,7 @@ std::size_t codePointOffset(std::string_view text, int n)
 BodyGeometry bodyGeometry(const CardData& card, const CardGeometry& g)
 {
     BodyGeometry b;
-    const std::string_view columns = loadString(1454);
+    const std::string_view columns = loadString(CardColumnWidths);
     for (int j = 0; j < 6; ++j)
         b.column[j] = tableEntryToUnits(columns, j, g.rx);
     b.column[6] = g.rx * 550 / 100;
@@ -55,8 +55,8 @@ void drawGridCaptions(DrawingSurface& surface, const CardData& card, const CardG
 
     surface.select(fonts.caption);
     surface.setTextAlign({HAlign::Center, VAlign::Top, false});
-    const int split = loadStringNumber(1465);
-    const std::string_view caption = loadString(1433);
+    const int split = loadStringNumber(CardGridRows);
+    const std::string_view caption = loadString(CardServiceYearCaption);
     const std::string year = std::to_string(serviceYearEnd(card.dates, card.previousServiceYear));
     if (split >= 1) {
         // Two left-aligned lines; the character at the split is left out.
@@ -74,7 +74,7 @@ void drawGridCaptions(DrawingSurface& surface, const CardData& card, const CardG
 
     for (int j = 0; j < 6; ++j) {
         const int mid = b.column[j] + (b.column[j + 1] - b.column[j]) / 2;
-        const std::string_view text = loadString(1434 + j);
+        const std::string_view text = loadString(CardColumnFirst + j);
         std::size_t at = text.find(' ');
         if (at == std::string_view::npos)
             at = text.find('-');
@@ -93,11 +93,11 @@ void drawGridMonthName(DrawingSurface& surface, const CardGeometry& g, const Bod
     const int h = b.rowHeight;
     surface.select(fonts.caption);
     surface.setTextAlign({HAlign::Left, VAlign::Top, false});
-    surface.textOut(g.left, b.y0 + row * h + h / 7, loadString(1440 + rowMonth(row)));
+    surface.textOut(g.left, b.y0 + row * h + h / 7, loadString(CardMonthFirst + rowMonth(row)));
     if (row == 11) {
-        surface.textOut(g.left, b.y0 + 12 * h + h / 7, loadString(1452));
+        surface.textOut(g.left, b.y0 + 12 * h + h / 7, loadString(CardTotalCaption));
         surface.select(fonts.formCode);
-        surface.textOut(g.left, b.y0 + 13 * h + h / 7, loadString(1453));
+        surface.textOut(g.left, b.y0 + 13 * h + h / 7, loadString(CardFormCode));
         surface.select(fonts.caption);
     }
 }

@@ -51,7 +51,7 @@ void renderCardHeader(DrawingSurface& surface, const CardData& card)
     const char* codePage = language.codePage();
 
     // Fixed columns of the complete card; on pre-printed stock the layout's x.
-    const std::string columns = full ? std::string(loadString(1459)) : std::string();
+    const std::string columns = full ? std::string(loadString(CardHeaderPositions)) : std::string();
     const auto itemX = [&](LayoutSlot slot, int column) {
         return full ? tableEntryToUnits(columns, column, g.rx) : g.x(slot);
     };
@@ -118,7 +118,7 @@ void renderCardHeader(DrawingSurface& surface, const CardData& card)
 
     // 10. anointed or other sheep, on the baptism line, only for the baptised
     if (hasBaptismDate(table, index)) {
-        std::string text(loadString(record.isAnointed() ? 113 : 114));
+        std::string text(loadString(record.isAnointed() ? AnointedMark : OtherSheepMark));
         int y = baptismY;
         if (language.is("cz")) {
             if (card.cardVersion == 0) {

@@ -78,15 +78,15 @@ void drawHeaderFrame(DrawingSurface& surface, const Rect& box, const HeaderPrevi
         surface.lineTo(x, y);
     };
 
-    caption(g.x0, g.y1 + g.d, text(104) + " ");
+    caption(g.x0, g.y1 + g.d, text(PreviewNameCaption) + " ");
     ruleTo(g.y1, R);
-    caption(g.x0, g.y2 + g.d, text(105) + " ");
+    caption(g.x0, g.y2 + g.d, text(PreviewAddressCaption) + " ");
     ruleTo(g.y2, R);
-    caption(g.x0, g.y3 + g.d, text(106) + " ");
+    caption(g.x0, g.y3 + g.d, text(PreviewPhoneCaption) + " ");
     ruleTo(g.y3, R / 3);
-    caption(R / 3, g.y3 + g.d, " " + text(145) + " ");
+    caption(R / 3, g.y3 + g.d, " " + text(PreviewMobileCaption) + " ");
     ruleTo(g.y3, R - R / 3);
-    caption(R - R / 3, g.y3 + g.d, " " + text(107) + " ");
+    caption(R - R / 3, g.y3 + g.d, " " + text(PreviewBirthDateCaption) + " ");
     ruleTo(g.y3, R);
 
     int k = R / 12;
@@ -97,28 +97,28 @@ void drawHeaderFrame(DrawingSurface& surface, const Rect& box, const HeaderPrevi
     if (lang.cyrillic)
         k = R / 8;
     const int xA = R / 2 - k;
-    caption(g.x0, g.y4 + g.d, text(108) + " ");
+    caption(g.x0, g.y4 + g.d, text(PreviewBaptismDateCaption) + " ");
     ruleTo(g.y4, xA);
 
     const int upper = g.y4 + g.d - 4 * g.h;
     int xB = 0;
     if (lang.cz && input.cardVersion == 0) {
-        caption(xA + R / 80, g.y4 + g.d, " " + text(114));
-        caption(xA + R / 80, upper, " " + text(113));
+        caption(xA + R / 80, g.y4 + g.d, " " + text(OtherSheepMark));
+        caption(xA + R / 80, upper, " " + text(AnointedMark));
         xB = R - R / 3;
     } else {
-        caption(xA, g.y4 + g.d, " " + text(109) + " ");
+        caption(xA, g.y4 + g.d, " " + text(PreviewAnointedCaption) + " ");
         xB = R - ((lang.cz || lang.sk) ? R / 3 : R / 4);
         ruleTo(g.y4, xB);
     }
     caption(xB, g.y4 + g.d, " " + text(lang.cz ? 112 : 111));
-    caption(xB, upper, " " + text(110));
+    caption(xB, upper, " " + text(PreviewElderMark));
 
     surface.setTextAlign({HAlign::Left, VAlign::Bottom, false});
     if (lang.cz)
-        surface.textOut(xB + R / 6, upper, " " + text(111));
+        surface.textOut(xB + R / 6, upper, " " + text(PreviewRegularPioneerMark));
     else
-        surface.textOut(xB + R / 9, upper, " " + text(112));
+        surface.textOut(xB + R / 9, upper, " " + text(PreviewServantMark));
 
     surface.select(keptFont);
     surface.deleteObject(captionFont);
@@ -165,13 +165,13 @@ HeaderPreviewResult paintHeaderPreview(DrawingSurface& surface, const Rect& box,
     }
     result.mobileText = decodeText(record.mobilePhone(), codePage);
     result.displayName = name;
-    surface.textOut(x0 + (loadStringNumber(132) != 0 ? R / 6 : R / 10), g.y1, result.displayName);
+    surface.textOut(x0 + (loadStringNumber(NamePositionSwitch) != 0 ? R / 6 : R / 10), g.y1, result.displayName);
 
     std::string sexMark;
     if (record.isMale())
-        sexMark = "[X] " + text(150);
+        sexMark = "[X] " + text(MaleText);
     if (record.isFemale())
-        sexMark = "[X] " + text(151);
+        sexMark = "[X] " + text(FemaleText);
     if (!sexMark.empty()) {
         result.showSexMarkBox = true;
         bool markOn = input.sexMarkOn;

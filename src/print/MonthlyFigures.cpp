@@ -76,9 +76,9 @@ std::string fractionText(int quarters, bool allowLeadingZero)
     if (quarters < 1 || quarters > 3)
         return {};
     std::string text;
-    if (allowLeadingZero && loadString(144) == "1")
+    if (allowLeadingZero && loadString(LeadingZeroSwitch) == "1")
         text = "0";
-    text += loadString(140 + quarters);
+    text += loadString(QuarterFractionBase + quarters);
     return text;
 }
 
@@ -121,7 +121,7 @@ std::string remarksCellText(const PublisherRecord& record, const RemarkTable* re
 {
     std::string text;
     if (pioneerMonthStatus(record, month, slot) == 1) {
-        text = loadString(1026);
+        text = loadString(AuxiliaryPioneerRemark);
         text += ' ';
     }
     text += monthRemark(record, remarks, month, slot, language);

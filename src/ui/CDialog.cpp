@@ -1,7 +1,7 @@
 #include "ui/CDialog.h"
 
 #include "ui/CSpinButton.h"
-#include "ui/OwnerDrawPanel.h"
+#include "ui/COwnerDrawPanel.h"
 #include "ui/ProgramIcon.h"
 
 #include <QAbstractButton>

@@ -31,18 +31,4 @@ private:
     Painter m_painter;
 };
 
-// The card header preview (panel 1006).
-class CHeaderPreview : public CPreviewPanel {
-    Q_OBJECT
-public:
-    using CPreviewPanel::CPreviewPanel;
-};
-
-// The card body preview (panel 129).
-class CBodyPreview : public CPreviewPanel {
-    Q_OBJECT
-public:
-    using CPreviewPanel::CPreviewPanel;
-};
-
 } // namespace quorvel

@@ -6,8 +6,9 @@
 #include "print/BodyPreview.h"
 #include "print/HeaderPreview.h"
 #include "ui/CAboutDlg.h"
+#include "ui/CBodyPreview.h"
+#include "ui/CHeaderPreview.h"
 #include "ui/CPasswordDlg.h"
-#include "ui/CPreviewPanel.h"
 #include "ui/CTypeAheadListBox.h"
 #include "ui/ProgramIcon.h"
 
@@ -24,16 +25,17 @@ QString tableText(int id) { return QString::fromUtf8(loadString(id)); }
 bool isMonthBox(int id)
 {
     return (id >= CPublisherCardDlg::IdFirstMonth && id <= CPublisherCardDlg::IdLastMonth)
-        || id == CPublisherCardDlg::IdTotals;
+           || id == CPublisherCardDlg::IdTotals;
 }
 
 } // namespace
 
 CPublisherCardDlg::CPublisherCardDlg(PublisherCardConfig config, QWidget* parent)
-    : CDialog(templateId, parent), m_config(std::move(config))
+    : CDialog(kTemplateId, parent), m_config(std::move(config)), m_session(m_config.dataDirectory)
 {
     if (m_config.profilePath.empty())
-        m_config.profilePath = profileFileName(runningProgramPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData()));
+        m_config.profilePath
+            = profileFileName(runningProgramPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData()));
     if (!m_config.runOptions) {
         m_config.runOptions = [this](OptionsValues& values) {
             return runOptionsDialog(values, m_config.dataDirectory, m_printer, m_config.printerSetup, this);
@@ -58,7 +60,7 @@ bool CPublisherCardDlg::onInitDialog()
         year = today.year();
         month = today.month();
     }
-    dates = CardDates::fromToday(year, month);
+    m_session.setToday(year, month);
 
     auto* list = new CTypeAheadListBox;
     takeOver(IdList, list);
@@ -74,45 +76,41 @@ bool CPublisherCardDlg::onInitDialog()
 
     updateFilterCaption();
 
-    const QString aboutEntry = tableText(101);
+    const QString aboutEntry = tableText(AboutMenuEntry);
     if (!aboutEntry.isEmpty()) {
         appendSystemMenuSeparator();
-        appendSystemMenuItem(aboutCommand, aboutEntry, QKeySequence(Qt::Key_F1));
+        appendSystemMenuItem(kAboutCommand, aboutEntry, QKeySequence(Qt::Key_F1));
     }
-    appendSystemMenuItem(previewCommand, QString::fromUtf8(programText(ProgramText::PreviewEntry)),
+    appendSystemMenuItem(kPreviewCommand, QString::fromUtf8(programText(ProgramText::PreviewEntry)),
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    appendSystemMenuItem(printListCommand, QString::fromUtf8(programText(ProgramText::PrintListEntry)),
+    appendSystemMenuItem(kPrintListCommand, QString::fromUtf8(programText(ProgramText::PrintListEntry)),
                          QKeySequence(Qt::CTRL | Qt::Key_P));
-    appendSystemMenuItem(savePdfCommand, QString::fromUtf8(programText(ProgramText::SavePdfEntry)),
+    appendSystemMenuItem(kSavePdfCommand, QString::fromUtf8(programText(ProgramText::SavePdfEntry)),
                          QKeySequence(Qt::CTRL | Qt::Key_S));
     setWindowIcon(programIcon());
 
-    languageCode = m_config.languageCode ? *m_config.languageCode : std::string(loadString(133));
-    language = LanguageProfile::fromCode(languageCode);
-    dataDrive = 0;
-    settingsChanged = 0;
-    dataLocked = 0;
+    m_session.setLanguage(m_config.languageCode ? *m_config.languageCode : std::string(loadString(LanguageCodeWord)));
+    const LanguageProfile& language = m_session.language();
 
+    // The name sort is needed by the list before the other settings are
+    // taken: they come after the list is filled, as they always have.
     const AppSettings settings = readSettings(m_config.profilePath, m_config.profileDefaults, language);
-    firstNameSort = settings.firstNameSort;
+    m_session.setFirstNameSort(settings.firstNameSort != 0);
 
-    loadCongregationData();
-    if (language.isPortuguese() && table.recordCount != 0)
+    m_session.loadCongregation(
+        [this](const std::string& stored, const char* codePage) { return askDataPassword(stored, codePage); });
+    if (language.isPortuguese() && m_session.table().recordCount != 0)
         sortPublishers();
     fillPublisherList();
-    useFullName = 1;
+    m_session.setUseFullName(true);
 
-    dateFormat = settings.dateFormat;
-    lastNameFirst = settings.lastNameFirst;
-    cardVersion = settings.cardVersion;
-    topMargin = settings.topMargin;
-    leftMargin = settings.leftMargin;
+    m_session.applySettings(settings);
 
-    setChecked(IdLastNameFirst, lastNameFirst != 0);
+    setChecked(IdLastNameFirst, m_session.lastNameFirst());
     setChecked(IdPrintHeader, true);
     setChecked(IdSexMark, false);
 
-    if (dataLocked) {
+    if (m_session.dataLocked()) {
         // Nothing of the data may be shown: the window closes before it
         // ever appears, and the rest of the opening would have no effect.
         m_closedWhileOpening = true;
@@ -122,10 +120,10 @@ bool CPublisherCardDlg::onInitDialog()
     }
 
     applyServiceYearControls();
-    loadLayout(layout, cardVersion, m_config.dataDirectory);
-    fullCard = 0;
+    m_session.loadLayout();
+    m_session.setFullCard(false);
     applyCardVersionControls();
-    charset = language.charset;
+    m_charset = language.charset;
     updateTitle();
 
     m_opening = false;
@@ -133,25 +131,13 @@ bool CPublisherCardDlg::onInitDialog()
     return false;
 }
 
-void CPublisherCardDlg::loadCongregationData()
+bool CPublisherCardDlg::askDataPassword(const std::string& stored, const char* codePage)
 {
-    loadPublisherData(table, groups, m_config.dataDirectory);
-    dataLocked = checkDataPassword() ? 0 : 1;
-    extended.directory = m_config.dataDirectory;
-    loadExtendedCount(extended);
-    loadRemarks(remarks, table, m_config.dataDirectory);
-}
-
-bool CPublisherCardDlg::checkDataPassword()
-{
-    const std::string stored(table.header().dataPassword());
-    if (stored == " ")
-        return true;
     if (m_config.askPassword)
-        return m_config.askPassword(stored, language.codePage());
+        return m_config.askPassword(stored, codePage);
     CPasswordDlg prompt(this);
     prompt.expectedPassword = stored;
-    prompt.codePage = language.codePage();
+    prompt.codePage = codePage;
     prompt.doModal();
     return prompt.passwordAccepted != 0;
 }
@@ -159,19 +145,20 @@ bool CPublisherCardDlg::checkDataPassword()
 void CPublisherCardDlg::refreshSelection()
 {
     const int index = listSelectedIndex(IdList);
-    selectedRecord = index < 0 ? 0 : listItemData(IdList, index);
+    m_session.setSelectedRecord(index < 0 ? 0 : listItemData(IdList, index));
     repaintControl(IdHeaderPreview);
     repaintControl(IdBodyPreview);
 }
 
 void CPublisherCardDlg::updateTitle()
 {
-    setTitle(tableText(147) + QStringLiteral(" - ") + tableText(400 + cardVersion));
+    setTitle(tableText(ProgramTitle) + QStringLiteral(" - ")
+             + tableText(CardVersionNameFirst + m_session.cardVersion()));
 }
 
 void CPublisherCardDlg::applyCardVersionControls()
 {
-    if (cardVersion == 0) {
+    if (m_session.cardVersion() == 0) {
         for (int id : {IdPrintHeader, IdFullCard, IdPreviousYear, IdFullName})
             enableControl(id, true);
         return;
@@ -187,7 +174,8 @@ void CPublisherCardDlg::applyCardVersionControls()
 
 void CPublisherCardDlg::applyServiceYearControls()
 {
-    previousServiceYear = isChecked(IdPreviousYear) ? 1 : 0;
+    m_session.setPreviousServiceYear(isChecked(IdPreviousYear));
+    const CardDates& dates = m_session.dates();
     repaintControl(IdBodyPreview);
     bool allEnabled = true;
     for (int i = 0; i < 12; ++i) {
@@ -204,7 +192,7 @@ void CPublisherCardDlg::onListSelChange(int id)
 {
     if (id != IdList)
         return;
-    useFullName = 1;
+    m_session.setUseFullName(true);
     setChecked(IdFullName, true);
     refreshSelection();
 }
@@ -219,13 +207,13 @@ void CPublisherCardDlg::onClicked(int id)
     }
     switch (id) {
     case IdFullName:
-        useFullName = isChecked(IdFullName) ? 1 : 0;
+        m_session.setUseFullName(isChecked(IdFullName));
         refreshSelection();
         focusControl(IdList);
         break;
     case IdLastNameFirst:
-        lastNameFirst = isChecked(IdLastNameFirst) ? 1 : 0;
-        settingsChanged = 1;
+        m_session.setLastNameFirst(isChecked(IdLastNameFirst));
+        m_session.markSettingsChanged();
         refreshSelection();
         focusControl(IdList);
         break;
@@ -257,7 +245,7 @@ void CPublisherCardDlg::onClicked(int id)
 void CPublisherCardDlg::onFullCardClicked()
 {
     if (isChecked(IdFullCard)) {
-        fullCard = 1;
+        m_session.setFullCard(true);
         setChecked(IdPrintHeader, true);
         enableControl(IdPrintHeader, false);
         for (int id = IdFirstMonth; id <= IdLastMonth; ++id) {
@@ -268,14 +256,11 @@ void CPublisherCardDlg::onFullCardClicked()
         // The layout in the window may hold changes accepted in Options that
         // no file has yet: in that version it stays as it is; from another
         // version the first version's layout replaces it unsaved.
-        if (cardVersion != 0) {
-            cardVersion = 0;
-            loadLayout(layout, cardVersion, m_config.dataDirectory);
-        }
+        m_session.switchToFirstCardVersion();
         updateTitle();
         applyServiceYearControls();
     } else {
-        fullCard = 0;
+        m_session.setFullCard(false);
         applyServiceYearControls();
         for (int id = IdFirstMonth; id <= IdLastMonth; ++id) {
             setChecked(id, false);
@@ -288,39 +273,41 @@ void CPublisherCardDlg::onFullCardClicked()
 
 void CPublisherCardDlg::onOptions()
 {
+    CardSession& session = m_session;
+    const bool portuguese = session.language().isPortuguese();
     OptionsValues values;
-    values.dateFormat = dateFormat;
-    values.topMargin = topMargin;
-    values.leftMargin = leftMargin;
-    values.firstNameSort = firstNameSort;
-    values.portuguese = language.isPortuguese();
-    values.cardVersion = cardVersion;
-    values.fullCard = fullCard != 0;
-    values.layout = layout;
+    values.dateFormat = session.dateFormat();
+    values.topMargin = session.topMargin();
+    values.leftMargin = session.leftMargin();
+    values.firstNameSort = session.firstNameSort() ? 1 : 0;
+    values.portuguese = portuguese;
+    values.cardVersion = session.cardVersion();
+    values.fullCard = session.fullCard();
+    values.layout = session.layout();
 
     const int result = m_config.runOptions ? m_config.runOptions(values) : IDCANCEL;
     if (result == IDOK) {
-        if (values.dateFormat != dateFormat || values.topMargin != topMargin || values.leftMargin != leftMargin
-            || values.cardVersion != cardVersion || values.layout != layout)
-            settingsChanged = 1;
-        topMargin = values.topMargin;
-        leftMargin = values.leftMargin;
-        dateFormat = values.dateFormat;
-        cardVersion = values.cardVersion;
-        if (language.isPortuguese()) {
-            if (values.firstNameSort != firstNameSort)
-                settingsChanged = 1;
-            firstNameSort = values.firstNameSort;
-            if (settingsChanged)
+        if (values.dateFormat != session.dateFormat() || values.topMargin != session.topMargin()
+            || values.leftMargin != session.leftMargin() || values.cardVersion != session.cardVersion()
+            || values.layout != session.layout())
+            session.markSettingsChanged();
+        session.setMargins(values.topMargin, values.leftMargin);
+        session.setDateFormat(values.dateFormat);
+        session.setCardVersion(values.cardVersion);
+        if (portuguese) {
+            if ((values.firstNameSort != 0) != session.firstNameSort())
+                session.markSettingsChanged();
+            session.setFirstNameSort(values.firstNameSort != 0);
+            if (session.settingsChanged())
                 sortPublishers();
         } else {
-            firstNameSort = 0;
+            session.setFirstNameSort(false);
         }
-        layout = values.layout;
+        session.setLayout(values.layout);
     }
     // Once anything changed in this run, every end of the dialog refills the
     // list, so that names and order follow the settings.
-    if (settingsChanged) {
+    if (session.settingsChanged()) {
         fillPublisherList();
         applyCardVersionControls();
         updateTitle();
@@ -332,16 +319,16 @@ void CPublisherCardDlg::onOptions()
 void CPublisherCardDlg::onSysCommand(int command)
 {
     switch (command & ~0xF) {
-    case aboutCommand:
+    case kAboutCommand:
         openAboutBox();
         break;
-    case previewCommand:
+    case kPreviewCommand:
         showPrintPreview();
         break;
-    case printListCommand:
+    case kPrintListCommand:
         printWholeList();
         break;
-    case savePdfCommand:
+    case kSavePdfCommand:
         saveAsPdf();
         break;
     default:
@@ -365,54 +352,40 @@ void CPublisherCardDlg::onOK() { PrintCard(); }
 
 void CPublisherCardDlg::onCancel() { closeWindow(); }
 
-AppSettings CPublisherCardDlg::currentSettings() const
-{
-    AppSettings settings;
-    settings.dateFormat = dateFormat;
-    settings.lastNameFirst = lastNameFirst;
-    settings.cardVersion = cardVersion;
-    settings.topMargin = topMargin;
-    settings.leftMargin = leftMargin;
-    settings.dataDrive = 0;
-    settings.firstNameSort = firstNameSort;
-    return settings;
-}
-
 void CPublisherCardDlg::closeWindow()
 {
     if (hasEnded())
         return;
-    if (settingsChanged)
-        saveSettings(m_config.profilePath, currentSettings(), language);
+    if (m_session.settingsChanged())
+        saveSettings(m_config.profilePath, m_session.settings(), m_session.language());
     // When the password was refused the layout was never loaded: writing it
     // would replace the user's layout with zeros.
     if (!m_closedWhileOpening)
-        writeLayoutFile(layout, cardVersion, m_config.dataDirectory);
+        m_session.saveLayout();
     endDialog(IDCANCEL);
 }
 
 void CPublisherCardDlg::paintHeaderPreview(DrawingSurface& surface, const Rect& box)
 {
     HeaderPreviewInput input;
-    input.table = &table;
-    input.extended = &extended;
-    input.selectedRecord = selectedRecord;
-    input.useFullName = useFullName != 0;
-    input.lastNameFirst = lastNameFirst != 0;
-    input.cardVersion = cardVersion;
-    input.dateFormat = dateFormat;
-    input.fullCard = fullCard != 0;
-    input.previousServiceYear = previousServiceYear != 0;
-    input.dates = dates;
-    input.language = language;
+    input.table = &m_session.table();
+    input.extended = &m_session.extended();
+    input.selectedRecord = m_session.selectedRecord();
+    input.useFullName = m_session.useFullName();
+    input.lastNameFirst = m_session.lastNameFirst();
+    input.cardVersion = m_session.cardVersion();
+    input.dateFormat = m_session.dateFormat();
+    input.fullCard = m_session.fullCard();
+    input.previousServiceYear = m_session.previousServiceYear();
+    input.dates = m_session.dates();
+    input.language = m_session.language();
     input.printHeader = isChecked(IdPrintHeader);
     input.sexMarkOn = isChecked(IdSexMark);
 
     const HeaderPreviewResult result = quorvel::paintHeaderPreview(surface, box, input);
     if (!result.drawn)
         return;
-    displayName = result.displayName;
-    mobileText = result.mobileText;
+    m_session.setCardTexts(result.displayName, result.mobileText);
     showControl(IdFullName, result.showFullNameBox);
     showControl(IdLastNameFirst, result.showLastNameFirstBox);
     showControl(IdSexMark, result.showSexMarkBox);
@@ -423,45 +396,40 @@ void CPublisherCardDlg::paintHeaderPreview(DrawingSurface& surface, const Rect& 
 void CPublisherCardDlg::paintBodyPreview(DrawingSurface& surface, const Rect& box)
 {
     BodyPreviewInput input;
-    input.table = &table;
-    input.remarks = &remarks;
+    input.table = &m_session.table();
+    input.remarks = &m_session.remarks();
     const int index = listSelectedIndex(IdList);
     input.selection = index < 0 ? -1 : listItemData(IdList, index);
     input.previousYearBox = isChecked(IdPreviousYear);
-    input.previousServiceYear = previousServiceYear != 0;
+    input.previousServiceYear = m_session.previousServiceYear();
     for (int i = 0; i < 12; ++i)
         input.monthOn[i] = isChecked(IdFirstMonth + i);
     input.totalsOn = isChecked(IdTotals);
-    input.fullCard = fullCard != 0;
-    input.dates = dates;
-    input.language = language;
+    input.fullCard = m_session.fullCard();
+    input.dates = m_session.dates();
+    input.language = m_session.language();
     quorvel::paintBodyPreview(surface, box, input);
+}
+
+CardChoices CPublisherCardDlg::cardChoices() const
+{
+    CardChoices choices;
+    choices.printHeader = isChecked(IdPrintHeader);
+    choices.printSexMark = isChecked(IdSexMark);
+    for (int i = 0; i < 12; ++i)
+        choices.monthOn[i] = isChecked(IdFirstMonth + i);
+    choices.totalsOn = isChecked(IdTotals);
+    choices.useFullName = m_session.useFullName();
+    return choices;
 }
 
 CardData CPublisherCardDlg::cardSnapshot() const
 {
-    CardData card;
-    card.table = &table;
-    card.remarks = &remarks;
-    card.selectedRecord = selectedRecord;
-    card.layout = layout;
-    card.topMargin = topMargin;
-    card.leftMargin = leftMargin;
-    card.dates = dates;
-    card.language = language;
-    card.cardVersion = cardVersion;
-    card.dateFormat = dateFormat;
-    card.lastNameFirst = lastNameFirst != 0;
-    card.fullCard = fullCard != 0;
-    card.previousServiceYear = previousServiceYear != 0;
-    card.printHeader = isChecked(IdPrintHeader);
-    card.printSexMark = isChecked(IdSexMark);
-    for (int i = 0; i < 12; ++i)
-        card.monthOn[i] = isChecked(IdFirstMonth + i);
-    card.totalsOn = isChecked(IdTotals);
-    card.displayName = displayName;
-    card.mobileText = mobileText;
-    return card;
+    return m_session.cardSnapshot(m_session.selectedRecord(), cardChoices());
 }
+
+CardData CPublisherCardDlg::cardForRecord(int record) const { return m_session.cardForRecord(record, cardChoices()); }
+
+std::vector<int> CPublisherCardDlg::listedRecords() const { return m_session.listedRecords(); }
 
 } // namespace quorvel

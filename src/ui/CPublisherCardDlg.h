@@ -1,14 +1,8 @@
 #pragma once
 
-#include "app/AppSettings.h"
-#include "app/LanguageProfile.h"
-#include "data/ExtendedFile.h"
-#include "data/PublisherFile.h"
-#include "data/RemarksFile.h"
-#include "layout/CardLayout.h"
 #include "print/CardData.h"
-#include "print/CardDates.h"
 #include "print/DrawingSurface.h"
+#include "session/CardSession.h"
 #include "ui/CDialog.h"
 #include "ui/COptionsDlg.h"
 #include "ui/CardListPrinter.h"
@@ -37,10 +31,10 @@ class CBodyPreview;
 // that tests can fix the date, the folders and the dialogs it opens.
 struct PublisherCardConfig {
     std::filesystem::path dataDirectory; // congregation and layout files; empty: current directory
-    std::filesystem::path profilePath;   // the settings file; empty: beside the program
+    std::filesystem::path profilePath; // the settings file; empty: beside the program
     std::filesystem::path profileDefaults; // read for the keys profilePath lacks; empty: none
-    int year = 0;                        // today; 0: from the clock
-    int month = 0;                       // 1 = January
+    int year = 0; // today; 0: from the clock
+    int month = 0; // 1 = January
     std::optional<std::string> languageCode; // default: the string table's code word
     // Asks for the data password; returns whether it was typed right.
     // Default: the password prompt.
@@ -66,7 +60,7 @@ struct PublisherCardConfig {
 class CPublisherCardDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr int templateId = 102;
+    static constexpr int kTemplateId = 102;
 
     enum ControlId : int {
         IdPrint = 1,
@@ -78,7 +72,7 @@ public:
         IdFullName = 1010,
         IdOptions = 1014,
         IdFirstMonth = 1015, // September; 1015 + i for row i
-        IdLastMonth = 1026,  // August
+        IdLastMonth = 1026, // August
         IdPreviousYear = 1027,
         IdTotals = 1028,
         IdFilter = 1029,
@@ -86,45 +80,30 @@ public:
         IdSexMark = 1031,
         IdFullCard = 1032,
     };
-    static constexpr int aboutCommand = 16;
+    static constexpr int kAboutCommand = 16;
     // The list commands of the context menu, beside the about entry.
-    static constexpr int previewCommand = 48;
-    static constexpr int printListCommand = 64;
-    static constexpr int savePdfCommand = 80;
+    static constexpr int kPreviewCommand = 48;
+    static constexpr int kPrintListCommand = 64;
+    static constexpr int kSavePdfCommand = 80;
     // The resolution of the PDF files the window writes, as the exporter's.
-    static constexpr int pdfResolution = 600;
+    static constexpr int kPdfResolution = 600;
 
     explicit CPublisherCardDlg(PublisherCardConfig config = {}, QWidget* parent = nullptr);
     ~CPublisherCardDlg() override;
 
-    // ---- state of the window ----
-    int filterIndex = 0;
-    int dateFormat = 0;
-    int lastNameFirst = 0;
-    int useFullName = 0;
-    std::string topMargin = "0.00";
-    std::string leftMargin = "0.20";
-    std::string languageCode;
-    int firstNameSort = 0;
-    int settingsChanged = 0;
-    int dataLocked = 0;
-    PublisherTable table;
-    int selectedRecord = 0;
-    int groupFilter = 0;
-    int hasUnassigned = 0;
-    int charset = 0;
-    int dataDrive = 0;
-    std::string displayName; // UTF-8, settled by the header preview
-    std::string mobileText;
-    int cardVersion = 0;
-    int fullCard = 0;
-    int previousServiceYear = 0;
-    CardDates dates;
-    GroupFile groups;
-    RemarkTable remarks;
-    CardLayout layout;
-    ExtendedData extended;
-    LanguageProfile language;
+    // ---- what the window shows ----
+    // The card session holds the congregation, the settings, the layout,
+    // the list and the selection; the window shows it and feeds it the
+    // user's choices.
+    const CardSession& session() const { return m_session; }
+
+    // Records in the list, in list order.
+    std::vector<int> listedRecords() const;
+    // The card of a record as printing it from the window would draw it:
+    // the window's check boxes and settings, name and mobile number settled.
+    CardData cardForRecord(int record) const;
+    // The choices of the window's check boxes for a card.
+    CardChoices cardChoices() const;
 
     // ---- operations ----
     void refreshSelection();
@@ -137,21 +116,20 @@ public:
     void applyServiceYearControls();
     void PrintCard();
     void openAboutBox();
-    bool isPioneer(int index) const;
-    // Everything one card needs, from the window as it stands.
+    bool isPioneer(int record) const { return m_session.isPioneer(record); }
+    // Everything one card needs, from the window as it stands, with the
+    // name and mobile number the header preview settled.
     CardData cardSnapshot() const;
-    // The records now in the list, in list order.
-    std::vector<int> listedRecords() const;
-    // The card of a record with the window's current choices, its name and
-    // mobile number settled as "&Imprimer" settles them.
-    CardData cardForRecord(int record) const;
+    // The card PrintCard draws: that of the selected record with its name
+    // and mobile number settled now; the window keeps both.
+    CardData printedCard();
     // The context menu's list commands.
     void showPrintPreview();
     void printWholeList();
     void saveAsPdf();
 
     // The drawing of the two previews on a surface; they read the window's
-    // controls and, for the header, settle displayName and mobileText.
+    // controls and, for the header, settle the name and mobile number.
     void paintHeaderPreview(DrawingSurface& surface, const Rect& box);
     void paintBodyPreview(DrawingSurface& surface, const Rect& box);
 
@@ -174,12 +152,10 @@ protected:
     void onSysCommand(int command) override;
 
 private:
-    void loadCongregationData();
-    bool checkDataPassword();
+    bool askDataPassword(const std::string& stored, const char* codePage);
     void onFullCardClicked();
     void onOptions();
     void closeWindow();
-    AppSettings currentSettings() const;
     bool hasPrintableName(int record) const;
     std::vector<int> printableOnly(const std::vector<int>& records) const;
     // The printer the list commands print on, made ready as PrintCard's
@@ -189,7 +165,9 @@ private:
     CardListDialogs& listDialogs();
 
     PublisherCardConfig m_config;
+    CardSession m_session;
     CardPrinter m_printer;
+    int m_charset = 0;
     CHeaderPreview* m_headerPreview = nullptr;
     CBodyPreview* m_bodyPreview = nullptr;
     bool m_opening = false;

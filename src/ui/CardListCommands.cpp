@@ -42,32 +42,9 @@ QString fileNamePart(QString name)
 
 } // namespace
 
-std::vector<int> CPublisherCardDlg::listedRecords() const
-{
-    std::vector<int> records;
-    const int count = listCount(IdList);
-    records.reserve(static_cast<std::size_t>(std::max(count, 0)));
-    for (int i = 0; i < count; ++i)
-        records.push_back(listItemData(IdList, i));
-    return records;
-}
-
-CardData CPublisherCardDlg::cardForRecord(int record) const
-{
-    CardData card = cardSnapshot();
-    card.selectedRecord = record;
-    // The lookup in the extended data works on a buffer of its own, so the
-    // window's previews keep theirs. The only change it may make to the
-    // table is forgetting a link to a missing extended record, which the
-    // header preview makes as well whenever it paints that publisher.
-    ExtendedData lookup = extended;
-    settleCardTexts(card, const_cast<PublisherTable&>(table), lookup, useFullName != 0);
-    return card;
-}
-
 bool CPublisherCardDlg::hasPrintableName(int record) const
 {
-    return !trimmed(composeName(table, record, lastNameFirst != 0, language)).empty();
+    return !trimmed(composeName(m_session.table(), record, m_session.lastNameFirst(), m_session.language())).empty();
 }
 
 std::vector<int> CPublisherCardDlg::printableOnly(const std::vector<int>& records) const
@@ -95,7 +72,7 @@ void CPublisherCardDlg::showPrintPreview()
 {
     CardListDialogs& dialogs = listDialogs();
     const QString title = text(ProgramText::PreviewTitle);
-    if (selectedRecord < 1 || !hasPrintableName(selectedRecord)) {
+    if (m_session.selectedRecord() < 1 || !hasPrintableName(m_session.selectedRecord())) {
         dialogs.inform(this, title, text(ProgramText::NothingToPrint));
         focusControl(IdList);
         return;
@@ -109,7 +86,7 @@ void CPublisherCardDlg::showPrintPreview()
     }
     // The card as "&Imprimer" would print it now, settled once so the
     // preview and a print from it are the same page.
-    const int record = selectedRecord;
+    const int record = m_session.selectedRecord();
     const CardData card = cardForRecord(record);
     QPrintPreviewDialog preview(printer, this);
     preview.setWindowTitle(title);
@@ -203,7 +180,7 @@ void CPublisherCardDlg::saveAsPdf()
     CardListDialogs& dialogs = listDialogs();
     const QString title = text(ProgramText::SavePdfTitle);
     const std::vector<int> records = listedRecords();
-    const int year = previousServiceYear ? dates.serviceYearNumber - 1 : dates.serviceYearNumber;
+    const int year = m_session.previousServiceYear() ? m_session.dates().serviceYearNumber - 1 : m_session.dates().serviceYearNumber;
 
     PdfRequest request;
     const QString folder =
@@ -211,9 +188,9 @@ void CPublisherCardDlg::saveAsPdf()
     request.folder = QDir(folder).absolutePath();
     request.listFileName = text(ProgramText::SavePdfListFileName).arg(year);
     request.listCount = static_cast<int>(records.size());
-    if (selectedRecord >= 1 && hasPrintableName(selectedRecord)) {
+    if (m_session.selectedRecord() >= 1 && hasPrintableName(m_session.selectedRecord())) {
         request.cardName =
-            QString::fromStdString(trimmed(composeName(table, selectedRecord, lastNameFirst != 0, language)));
+            QString::fromStdString(trimmed(composeName(m_session.table(), m_session.selectedRecord(), m_session.lastNameFirst(), m_session.language())));
         request.cardFileName = text(ProgramText::SavePdfCardFileName).arg(year).arg(fileNamePart(request.cardName));
     }
     const std::optional<PdfChoice> choice = dialogs.choosePdf(this, request);
@@ -221,7 +198,7 @@ void CPublisherCardDlg::saveAsPdf()
     if (!choice || choice->path.isEmpty())
         return;
 
-    const std::vector<int> wanted = choice->wholeList ? records : std::vector<int>{selectedRecord};
+    const std::vector<int> wanted = choice->wholeList ? records : std::vector<int>{m_session.selectedRecord()};
     const std::vector<int> chosen = printableOnly(wanted);
     const int blank = static_cast<int>(wanted.size() - chosen.size());
     if (chosen.empty()) {
@@ -252,14 +229,14 @@ void CPublisherCardDlg::saveAsPdf()
         QPdfWriter writer(&file);
         writer.setPageSize(pdfPageSize());
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(pdfResolution);
+        writer.setResolution(kPdfResolution);
         writer.setCreator(QStringLiteral("Quorvel"));
         writer.setTitle(QStringLiteral("Card Header"));
         QPainter painter(&writer);
         std::unique_ptr<CardProgress> progress;
         if (chosen.size() > 1)
             progress = dialogs.progress(this, title, static_cast<int>(chosen.size()));
-        result = drawCardPages(writer, painter, pdfResolution, chosen,
+        result = drawCardPages(writer, painter, kPdfResolution, chosen,
                                [this](int record) { return cardForRecord(record); }, progress.get());
         painter.end();
     }

@@ -3,7 +3,6 @@
 #include "ui/CPublisherCardDlg.h"
 
 #include "data/NameFormat.h"
-#include "print/CardText.h"
 #include "print/PrintJob.h"
 #include "print/qt/QtDrawingSurface.h"
 #include "ui/CardPrinter.h"
@@ -12,7 +11,9 @@ namespace quorvel {
 
 void CPublisherCardDlg::PrintCard()
 {
-    if (trimmed(composeName(table, selectedRecord, lastNameFirst != 0, language)).empty())
+    if (trimmed(composeName(m_session.table(), m_session.selectedRecord(), m_session.lastNameFirst(),
+                            m_session.language()))
+            .empty())
         return;
 
     CardPrinter::Start start = printer().begin(QStringLiteral("Card Header"));
@@ -32,14 +33,18 @@ void CPublisherCardDlg::PrintCard()
         // paints, but a selection typed just before Enter may not have been
         // painted yet: settle them now by the same rule, so the card never
         // carries the previous publisher's name.
-        CardData card = cardSnapshot();
-        settleCardTexts(card, table, extended, useFullName != 0);
-        displayName = card.displayName;
-        mobileText = card.mobileText;
+        const CardData card = printedCard();
         printCard(start.job->surface(), card);
     }
     start.job.reset(); // hands the page to the printing system
     focusControl(IdList);
+}
+
+CardData CPublisherCardDlg::printedCard()
+{
+    CardData card = cardForRecord(m_session.selectedRecord());
+    m_session.setCardTexts(card.displayName, card.mobileText);
+    return card;
 }
 
 } // namespace quorvel

@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
     if (preview) {
         qobject_cast<QAbstractButton*>(window.control(quorvel::CPublisherCardDlg::IdFullCard))->click();
-        window.runSystemCommand(quorvel::CPublisherCardDlg::previewCommand);
+        window.runSystemCommand(quorvel::CPublisherCardDlg::kPreviewCommand);
         if (!saved) {
             std::fprintf(stderr, "quorvel-screenshot: cannot write %s\n", argv[2]);
             return 1;

@@ -1,7 +1,7 @@
 #include "app/AppSettings.h"
 #include "app/IniFile.h"
 #include "app/StringTable.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/IniFile.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

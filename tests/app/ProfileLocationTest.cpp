@@ -1,7 +1,7 @@
 #include "app/AppSettings.h"
 #include "app/DataFolder.h"
 #include "app/ProfileLocation.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

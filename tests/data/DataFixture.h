@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include "CongregationWriter.h"
 #include "data/PublisherFile.h"
 
@@ -15,26 +17,12 @@ namespace quorvel::testing {
 
 // A fresh directory per test, removed afterwards; the readers are pointed
 // at it so that no test touches the source tree or the current directory.
-class DataDirTest : public ::testing::Test {
+class DataDirTest : public TempDirTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
     void write(const char* name, const std::vector<std::uint8_t>& bytes) const
     {
         datawriter::writeFile(dir / name, bytes);
     }
-
-    std::filesystem::path dir;
 };
 
 inline datawriter::PublisherSpec publisher(std::string first, std::string last, std::uint16_t id)

@@ -1,6 +1,6 @@
 #include "layout/CardLayout.h"
 
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "CardFixture.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 
 #include "CongregationWriter.h"
 #include "data/ByteOrder.h"

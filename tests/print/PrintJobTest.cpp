@@ -1,3 +1,5 @@
+#include "support/TempDir.h"
+
 #include "CardFixture.h"
 
 #include "data/ExtendedFile.h"
@@ -88,17 +90,7 @@ TEST(PrintJob, HeaderOffLeavesOnlyTheBody)
     EXPECT_EQ(s.pagesStarted, 1);
 }
 
-class CardTextTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("quorvel-cardtext-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-};
+class CardTextTest : public quorvel::testing::TempDirTest {};
 
 TEST_F(CardTextTest, FullNameWhenFoundAndWanted)
 {

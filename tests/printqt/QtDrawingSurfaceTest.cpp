@@ -1,4 +1,5 @@
-#include "TempDir.h"
+#include "support/ProgramOutput.h"
+#include "support/TempDir.h"
 
 #include "print/qt/QtDrawingSurface.h"
 
@@ -12,7 +13,7 @@
 namespace quorvel {
 namespace {
 
-class QtPdfSurface : public test::TempDirTest {};
+class QtPdfSurface : public testing::TempDirTest {};
 
 // Rows and columns of the image that hold dark pixels.
 struct InkBox {
@@ -185,20 +186,20 @@ TEST_F(QtPdfSurface, PdfUnitsAreTheWritersResolutionAndTextIsReal)
         s.select(old);
         s.deleteObject(font);
     }
-    if (!test::haveProgram("pdftotext"))
+    if (!testing::haveProgram("pdftotext"))
         GTEST_SKIP() << "pdftotext is not installed";
-    const std::string text = test::captureOutput("pdftotext -layout '" + path.string() + "' -");
+    const std::string text = testing::captureOutput("pdftotext -layout '" + path.string() + "' -");
     EXPECT_NE(text.find("Réunion à Genève"), std::string::npos) << text;
     EXPECT_NE(text.find("Seconde page"), std::string::npos) << text;
     // One inch from the left at 600 units per inch is 72 points.
-    const std::string bbox = test::captureOutput("pdftotext -bbox '" + path.string() + "' -");
+    const std::string bbox = testing::captureOutput("pdftotext -bbox '" + path.string() + "' -");
     const auto at = bbox.find(">Réunion<");
     ASSERT_NE(at, std::string::npos) << bbox;
     const auto line = bbox.rfind("xMin=\"", at);
     const double xMin = std::stod(bbox.substr(line + 6));
     EXPECT_NEAR(xMin, 72.0, 1.5);
-    const std::string info = test::captureOutput("pdfinfo '" + path.string() + "'");
-    EXPECT_EQ(test::pdfInfoPages(info), 2) << info;
+    const std::string info = testing::captureOutput("pdfinfo '" + path.string() + "'");
+    EXPECT_EQ(testing::pdfInfoPages(info), 2) << info;
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // reference surface below that measures every text and sets the pen around
 // every text, as the straightforward surface did. Pages, previews and PDF
 // words must come out the same.
-#include "TempDir.h"
+#include "support/ProgramOutput.h"
+#include "support/TempDir.h"
 
 #include "DemoCongregation.h"
 #include "data/ExtendedFile.h"
@@ -173,7 +174,7 @@ private:
 
 // The demo congregation: many publishers, long and short names, remarks,
 // pioneers, so that every kind of text and line of a card turns up.
-class SurfaceOutput : public test::TempDirTest {
+class SurfaceOutput : public testing::TempDirTest {
 protected:
     void SetUp() override
     {
@@ -248,7 +249,7 @@ protected:
                     printCard(surface, c);
             }
         }
-        std::istringstream bbox(test::captureOutput("pdftotext -bbox '" + path.string() + "' -"));
+        std::istringstream bbox(testing::captureOutput("pdftotext -bbox '" + path.string() + "' -"));
         std::string words, line;
         while (std::getline(bbox, line))
             if (line.find("<word") != std::string::npos || line.find("<page") != std::string::npos)
@@ -287,7 +288,7 @@ TEST_F(SurfaceOutput, CardPagesMatchThePlainDrawing)
 
 TEST_F(SurfaceOutput, PdfWordsAndPlacesMatchThePlainDrawing)
 {
-    if (!test::haveProgram("pdftotext"))
+    if (!testing::haveProgram("pdftotext"))
         GTEST_SKIP() << "pdftotext is not installed";
     for (bool full : {false, true}) {
         SCOPED_TRACE(full ? "complete card" : "data only");

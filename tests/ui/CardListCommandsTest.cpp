@@ -153,16 +153,16 @@ TEST(CardListMenu, EntriesBesideTheAboutEntryWithTheirShortcuts)
     CPublisherCardDlg& w = f.open();
     const auto& entries = w.systemMenuEntries();
     ASSERT_EQ(entries.size(), 5u);
-    EXPECT_EQ(entries[1].command, CPublisherCardDlg::aboutCommand);
+    EXPECT_EQ(entries[1].command, CPublisherCardDlg::kAboutCommand);
     struct Expected {
         int command;
         const char* text;
         QKeySequence key;
     };
     const Expected expected[] = {
-        {CPublisherCardDlg::previewCommand, "Aperçu avant impression…", QKeySequence(QStringLiteral("Ctrl+Shift+P"))},
-        {CPublisherCardDlg::printListCommand, "Imprimer toutes les fiches de la liste…", QKeySequence(QStringLiteral("Ctrl+P"))},
-        {CPublisherCardDlg::savePdfCommand, "Enregistrer en PDF…", QKeySequence(QStringLiteral("Ctrl+S"))},
+        {CPublisherCardDlg::kPreviewCommand, "Aperçu avant impression…", QKeySequence(QStringLiteral("Ctrl+Shift+P"))},
+        {CPublisherCardDlg::kPrintListCommand, "Imprimer toutes les fiches de la liste…", QKeySequence(QStringLiteral("Ctrl+P"))},
+        {CPublisherCardDlg::kSavePdfCommand, "Enregistrer en PDF…", QKeySequence(QStringLiteral("Ctrl+S"))},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].text);
@@ -243,7 +243,7 @@ TEST(CardListPrinting, EveryListedCardInListOrderUnderTheFilter)
         CPublisherCardDlg& w = f.open();
         for (int i = 0; i < c.filterClicks; ++i)
             f.click(Id::IdFilter);
-        w.runSystemCommand(CPublisherCardDlg::printListCommand);
+        w.runSystemCommand(CPublisherCardDlg::kPrintListCommand);
         ASSERT_EQ(f.questions.size(), 1u);
         EXPECT_NE(f.questions[0].indexOf(QStringLiteral("Imprimer %1 fiche(s)").arg(c.pages.size())), -1) << f.questions[0].toStdString();
         // One job: one document whose pages follow the list.
@@ -266,7 +266,7 @@ TEST(CardListPrinting, NoAnswerNoNamesNoPrinter)
         ListWindow f; // "Non" to the question: no job at all
         f.answer = false;
         f.printTo(f.dir / "job.pdf");
-        f.open().runSystemCommand(CPublisherCardDlg::printListCommand);
+        f.open().runSystemCommand(CPublisherCardDlg::kPrintListCommand);
         EXPECT_FALSE(fs::exists(f.dir / "job.pdf"));
         EXPECT_TRUE(f.reports.empty());
     }
@@ -274,7 +274,7 @@ TEST(CardListPrinting, NoAnswerNoNamesNoPrinter)
         ListWindow f; // only a blank name: nothing to ask about
         f.congregation.publishers = {person("", " ", 31)};
         f.printTo(f.dir / "job.pdf");
-        f.open().runSystemCommand(CPublisherCardDlg::printListCommand);
+        f.open().runSystemCommand(CPublisherCardDlg::kPrintListCommand);
         EXPECT_TRUE(f.questions.empty());
         EXPECT_EQ(f.reports, std::vector<QString>{text(ProgramText::NothingToPrint)});
         EXPECT_FALSE(fs::exists(f.dir / "job.pdf"));
@@ -282,7 +282,7 @@ TEST(CardListPrinting, NoAnswerNoNamesNoPrinter)
     if (!QPrinterInfo::availablePrinters().isEmpty())
         return; // the rest needs a machine without printers
     ListWindow f;
-    f.open().runSystemCommand(CPublisherCardDlg::printListCommand);
+    f.open().runSystemCommand(CPublisherCardDlg::kPrintListCommand);
     EXPECT_EQ(f.messages, std::vector<QString>{QStringLiteral("No Printer")});
     EXPECT_TRUE(f.questions.empty());
 }
@@ -329,7 +329,7 @@ TEST(CardListPrinting, CancelStopsBetweenTwoPagesAndSendsNothingMore)
         QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
     });
     presser.start();
-    w.runSystemCommand(CPublisherCardDlg::printListCommand);
+    w.runSystemCommand(CPublisherCardDlg::kPrintListCommand);
     presser.stop();
     ASSERT_EQ(cancelledAt, 2);
     EXPECT_EQ(pdfPages(pdf), 2); // the two cards done before Cancel, nothing after
@@ -370,7 +370,7 @@ TEST_P(PdfLikeTheExporter, SameWordsAtTheSamePlaces)
     CPublisherCardDlg& w = f.open();
     for (int id : GetParam().clicks)
         f.click(id);
-    w.runSystemCommand(CPublisherCardDlg::savePdfCommand);
+    w.runSystemCommand(CPublisherCardDlg::kSavePdfCommand);
     ASSERT_TRUE(fs::exists(mine));
     ASSERT_EQ(f.reports.size(), 1u);
     QString report = text(ProgramText::SavePdfDone).arg(GetParam().pages).arg(QStringLiteral("window.pdf"));
@@ -421,13 +421,13 @@ TEST(CardListPdf, TheCardShownAloneAndTheReplacementQuestion)
     f.clickRow(2); // Luc Martin
 
     f.answer = false; // keep the file
-    w.runSystemCommand(CPublisherCardDlg::savePdfCommand);
+    w.runSystemCommand(CPublisherCardDlg::kSavePdfCommand);
     ASSERT_EQ(f.questions.size(), 1u);
     EXPECT_EQ(f.questions[0], text(ProgramText::SavePdfReplace).arg(QStringLiteral("fiche.pdf")));
     EXPECT_EQ(readBytes(target), "old contents");
 
     f.answer = true;
-    w.runSystemCommand(CPublisherCardDlg::savePdfCommand);
+    w.runSystemCommand(CPublisherCardDlg::kSavePdfCommand);
     EXPECT_EQ(f.questions.size(), 2u);
     EXPECT_EQ(pdfPages(target), 1);
     const std::vector<std::string> pages = pageTexts(target);
@@ -438,7 +438,7 @@ TEST(CardListPdf, TheCardShownAloneAndTheReplacementQuestion)
     // A folder of that name is never replaced.
     fs::create_directory(f.dir / "dossier.pdf");
     f.pdfChoice = PdfChoice{QString::fromStdString((f.dir / "dossier.pdf").string()), true};
-    w.runSystemCommand(CPublisherCardDlg::savePdfCommand);
+    w.runSystemCommand(CPublisherCardDlg::kSavePdfCommand);
     EXPECT_EQ(f.messages, std::vector<QString>{text(ProgramText::SavePdfNotAFile).arg(QStringLiteral("dossier.pdf"))});
     EXPECT_TRUE(fs::is_directory(f.dir / "dossier.pdf"));
 }
@@ -454,7 +454,7 @@ TEST(CardListPdf, CancelLeavesNoFileAndTheOldOneUntouched)
         f.pdfChoice = PdfChoice{QString::fromStdString(target.string()), true};
         f.cancelAfter = 3;
         CPublisherCardDlg& w = f.open();
-        w.runSystemCommand(CPublisherCardDlg::savePdfCommand);
+        w.runSystemCommand(CPublisherCardDlg::kSavePdfCommand);
         EXPECT_EQ(f.progressSeen, 3); // no page begun after Cancel
         EXPECT_EQ(f.reports, std::vector<QString>{text(ProgramText::SavePdfCancelled)});
         std::vector<std::string> expected{"bkstudy.dat", "remark9.dat", "tdat9.bin"};
@@ -470,7 +470,7 @@ TEST(CardListPdf, UnwritableFolderIsReported)
 {
     ListWindow f;
     f.pdfChoice = PdfChoice{QString::fromStdString((f.dir / "no" / "such" / "x.pdf").string()), true};
-    f.open().runSystemCommand(CPublisherCardDlg::savePdfCommand);
+    f.open().runSystemCommand(CPublisherCardDlg::kSavePdfCommand);
     ASSERT_EQ(f.messages.size(), 1u);
     EXPECT_TRUE(f.messages[0].startsWith(QStringLiteral("Impossible d'écrire « x.pdf »"))) << f.messages[0].toStdString();
     EXPECT_TRUE(f.reports.empty());
@@ -503,7 +503,7 @@ TEST(CardListPreview, ThePageThatImprimerPrints)
     CPublisherCardDlg& w = f.open();
     f.click(Id::IdFullCard);
     f.clickRow(1); // Paul Durand
-    w.runSystemCommand(CPublisherCardDlg::previewCommand);
+    w.runSystemCommand(CPublisherCardDlg::kPreviewCommand);
     EXPECT_EQ(pagesShown, 1);
     EXPECT_DOUBLE_EQ(zoom, 1.0); // true size
     w.PrintCard();
@@ -522,7 +522,7 @@ TEST(CardListPreview, NothingToPreviewForABlankName)
     f.congregation.publishers = {person("", " ", 31)};
     int previews = 0;
     f.onPreview = [&](QPrintPreviewDialog&) { ++previews; };
-    f.open().runSystemCommand(CPublisherCardDlg::previewCommand);
+    f.open().runSystemCommand(CPublisherCardDlg::kPreviewCommand);
     EXPECT_EQ(previews, 0);
     EXPECT_EQ(f.reports, std::vector<QString>{text(ProgramText::NothingToPrint)});
 }

@@ -1,6 +1,6 @@
 // The printer the window prints on: the set-up dialog's form, what a
 // confirmed or cancelled set-up leaves, and the French of the toolkit.
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 #include "print/qt/QtDrawingSurface.h"
 #include "ui/CardPrinter.h"
 #include "ui/ToolkitTranslations.h"

@@ -40,34 +40,39 @@ struct CardWindow : WindowFixture {
 
 QString text(int id) { return QString::fromUtf8(loadString(id)); }
 
-TEST(CardWindowOpening, MonthBoxesFollowTheReportMonth)
+struct OpeningMonth {
+    const char* name;
+    int year, month;
+    int reportMonth, monthsElapsed, serviceYearNumber;
+    bool totalsEnabled;
+};
+
+class CardWindowOpeningIn : public ::testing::TestWithParam<OpeningMonth> {};
+
+TEST_P(CardWindowOpeningIn, MonthBoxesFollowTheReportMonth)
 {
-    struct Case {
-        int year, month;
-        int reportMonth, monthsElapsed, serviceYearNumber;
-        bool totalsEnabled;
-    };
-    const Case cases[] = {
-        {2025, 1, 11, 4, 2025, false}, // January: report month December
-        {2024, 9, 7, 12, 2024, true},  // September: the whole year is reported
-        {2024, 10, 8, 1, 2025, false}, // October: only September
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.month);
-        CardWindow f;
-        CPublisherCardDlg& w = f.open(c.year, c.month);
-        EXPECT_EQ(w.dates.reportMonth, c.reportMonth);
-        EXPECT_EQ(w.dates.monthsElapsed, c.monthsElapsed);
-        EXPECT_EQ(w.dates.serviceYearNumber, c.serviceYearNumber);
-        for (int i = 0; i < 12; ++i) {
-            EXPECT_EQ(w.isControlEnabled(Id::IdFirstMonth + i), i < c.monthsElapsed) << i;
-            EXPECT_FALSE(w.isChecked(Id::IdFirstMonth + i));
-        }
-        EXPECT_EQ(w.isControlEnabled(Id::IdTotals), c.totalsEnabled);
-        EXPECT_FALSE(w.isChecked(Id::IdTotals));
-        EXPECT_EQ(w.previousServiceYear, 0);
+    const OpeningMonth& c = GetParam();
+    CardWindow f;
+    CPublisherCardDlg& w = f.open(c.year, c.month);
+    EXPECT_EQ(w.session().dates().reportMonth, c.reportMonth);
+    EXPECT_EQ(w.session().dates().monthsElapsed, c.monthsElapsed);
+    EXPECT_EQ(w.session().dates().serviceYearNumber, c.serviceYearNumber);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(w.isControlEnabled(Id::IdFirstMonth + i), i < c.monthsElapsed) << i;
+        EXPECT_FALSE(w.isChecked(Id::IdFirstMonth + i));
     }
+    EXPECT_EQ(w.isControlEnabled(Id::IdTotals), c.totalsEnabled);
+    EXPECT_FALSE(w.isChecked(Id::IdTotals));
+    EXPECT_EQ(w.session().previousServiceYear(), 0);
 }
+
+const OpeningMonth kOpeningMonths[] = {
+    {"January", 2025, 1, 11, 4, 2025, false},   // report month December
+    {"September", 2024, 9, 7, 12, 2024, true},  // the whole year is reported
+    {"October", 2024, 10, 8, 1, 2025, false},   // only September
+};
+INSTANTIATE_TEST_SUITE_P(CardWindowOpening, CardWindowOpeningIn, ::testing::ValuesIn(kOpeningMonths),
+                         [](const ::testing::TestParamInfo<OpeningMonth>& info) { return std::string(info.param.name); });
 
 TEST(CardWindowOpening, InitialStateOfTheWindow)
 {
@@ -77,17 +82,17 @@ TEST(CardWindowOpening, InitialStateOfTheWindow)
     EXPECT_EQ(w.controlText(Id::IdFilter), QStringLiteral("Tous les proclamateurs"));
     EXPECT_EQ(f.listTexts(), (QStringList{"Dupont, Anne", "Durand, Paul", "Martin, Luc"}));
     EXPECT_EQ(f.selectedText(), QStringLiteral("Dupont, Anne"));
-    EXPECT_EQ(w.selectedRecord, 1);
+    EXPECT_EQ(w.session().selectedRecord(), 1);
     EXPECT_EQ(w.focusWidget(), f.list());
     EXPECT_TRUE(w.isChecked(Id::IdPrintHeader));
     EXPECT_FALSE(w.isChecked(Id::IdSexMark));
     EXPECT_FALSE(w.isChecked(Id::IdLastNameFirst));
     EXPECT_FALSE(w.isChecked(Id::IdFullName)); // the template's state, although useFullName is 1
-    EXPECT_EQ(w.useFullName, 1);
-    EXPECT_EQ(w.fullCard, 0);
-    EXPECT_EQ(w.settingsChanged, 0);
-    EXPECT_EQ(w.topMargin, "0.00");
-    EXPECT_EQ(w.leftMargin, "0.20");
+    EXPECT_EQ(w.session().useFullName(), 1);
+    EXPECT_EQ(w.session().fullCard(), 0);
+    EXPECT_EQ(w.session().settingsChanged(), 0);
+    EXPECT_EQ(w.session().topMargin(), "0.00");
+    EXPECT_EQ(w.session().leftMargin(), "0.20");
 }
 
 TEST(CardWindowOpening, EmptyFolderGivesAnEmptyListAndNothingToPrint)
@@ -100,7 +105,7 @@ TEST(CardWindowOpening, EmptyFolderGivesAnEmptyListAndNothingToPrint)
     f.window->create();
     f.paint();
     EXPECT_EQ(f.list()->count(), 0);
-    EXPECT_EQ(f.window->selectedRecord, 0);
+    EXPECT_EQ(f.window->session().selectedRecord(), 0);
     f.click(Id::IdPrint);
     EXPECT_TRUE(f.messages.empty());
     EXPECT_FALSE(std::filesystem::exists(f.dir / "card.pdf"));
@@ -112,7 +117,7 @@ TEST(CardWindowHandlers, PreviousServiceYearBox)
     CPublisherCardDlg& w = f.open(2024, 10);
     f.paint();
     f.click(Id::IdPreviousYear);
-    EXPECT_EQ(w.previousServiceYear, 1);
+    EXPECT_EQ(w.session().previousServiceYear(), 1);
     for (int id = Id::IdFirstMonth; id <= Id::IdLastMonth; ++id)
         EXPECT_TRUE(w.isControlEnabled(id)) << id;
     EXPECT_TRUE(w.isControlEnabled(Id::IdTotals));
@@ -121,7 +126,7 @@ TEST(CardWindowHandlers, PreviousServiceYearBox)
     EXPECT_TRUE(w.isChecked(Id::IdTotals));
 
     f.click(Id::IdPreviousYear);
-    EXPECT_EQ(w.previousServiceYear, 0);
+    EXPECT_EQ(w.session().previousServiceYear(), 0);
     EXPECT_TRUE(w.isControlEnabled(Id::IdFirstMonth));
     for (int id = Id::IdFirstMonth + 1; id <= Id::IdLastMonth; ++id)
         EXPECT_FALSE(w.isControlEnabled(id)) << id;
@@ -177,8 +182,8 @@ TEST(CardWindowHandlers, CompleteCardChecksEverythingAndGivesItBack)
     f.paint();
     f.click(Id::IdPrintHeader); // off, to see the complete card turn it on
     f.click(Id::IdFullCard);
-    EXPECT_EQ(w.fullCard, 1);
-    EXPECT_EQ(w.cardVersion, 0);
+    EXPECT_EQ(w.session().fullCard(), 1);
+    EXPECT_EQ(w.session().cardVersion(), 0);
     EXPECT_TRUE(w.isChecked(Id::IdPrintHeader));
     EXPECT_FALSE(w.isControlEnabled(Id::IdPrintHeader));
     for (int i = 0; i < 12; ++i) {
@@ -190,13 +195,13 @@ TEST(CardWindowHandlers, CompleteCardChecksEverythingAndGivesItBack)
     EXPECT_TRUE(w.isChecked(Id::IdSexMark));
 
     f.click(Id::IdFullCard);
-    EXPECT_EQ(w.fullCard, 0);
+    EXPECT_EQ(w.session().fullCard(), 0);
     for (int id = Id::IdFirstMonth; id <= Id::IdLastMonth; ++id) {
         EXPECT_FALSE(w.isChecked(id)) << id;
         EXPECT_TRUE(w.isControlEnabled(id)) << id; // even those after the report month
     }
     EXPECT_TRUE(w.isControlEnabled(Id::IdPrintHeader));
-    EXPECT_EQ(w.settingsChanged, 0);
+    EXPECT_EQ(w.session().settingsChanged(), 0);
 }
 
 TEST(CardWindowFullName, MouseSelectionChecksTheBoxAndTypingDoesNot)
@@ -206,39 +211,39 @@ TEST(CardWindowFullName, MouseSelectionChecksTheBoxAndTypingDoesNot)
     f.paint();
     EXPECT_TRUE(w.isControlShown(Id::IdFullName));
     EXPECT_FALSE(w.isControlShown(Id::IdLastNameFirst));
-    EXPECT_EQ(w.displayName, "Anne-Marie Dupont");
+    EXPECT_EQ(w.session().displayName(), "Anne-Marie Dupont");
 
     f.click(Id::IdFullName); // checked: full name
     f.click(Id::IdFullName); // unchecked: composed name
-    EXPECT_EQ(w.useFullName, 0);
+    EXPECT_EQ(w.session().useFullName(), 0);
     f.paint();
-    EXPECT_EQ(w.displayName, "Anne Dupont");
+    EXPECT_EQ(w.session().displayName(), "Anne Dupont");
     EXPECT_TRUE(w.isControlShown(Id::IdLastNameFirst));
     EXPECT_TRUE(w.isControlShown(Id::IdFullName));
 
     f.clickRow(1); // Paul Durand has no full name
-    EXPECT_EQ(w.selectedRecord, 2);
-    EXPECT_EQ(w.useFullName, 1);
+    EXPECT_EQ(w.session().selectedRecord(), 2);
+    EXPECT_EQ(w.session().useFullName(), 1);
     EXPECT_TRUE(w.isChecked(Id::IdFullName));
     f.paint();
     EXPECT_FALSE(w.isControlShown(Id::IdFullName));
-    EXPECT_EQ(w.displayName, "Paul Durand");
+    EXPECT_EQ(w.session().displayName(), "Paul Durand");
 
     f.clickRow(0);
     f.paint();
     EXPECT_TRUE(w.isControlShown(Id::IdFullName));
-    EXPECT_EQ(w.displayName, "Anne-Marie Dupont");
+    EXPECT_EQ(w.session().displayName(), "Anne-Marie Dupont");
 
     f.click(Id::IdFullName); // off again
-    EXPECT_EQ(w.useFullName, 0);
+    EXPECT_EQ(w.session().useFullName(), 0);
     QTest::keyClicks(f.list(), "m");
-    EXPECT_EQ(w.selectedRecord, 3);
+    EXPECT_EQ(w.session().selectedRecord(), 3);
     QTest::keyClicks(f.list(), "d");
-    EXPECT_EQ(w.selectedRecord, 1);
-    EXPECT_EQ(w.useFullName, 0);
+    EXPECT_EQ(w.session().selectedRecord(), 1);
+    EXPECT_EQ(w.session().useFullName(), 0);
     EXPECT_FALSE(w.isChecked(Id::IdFullName));
     f.paint();
-    EXPECT_EQ(w.displayName, "Anne Dupont");
+    EXPECT_EQ(w.session().displayName(), "Anne Dupont");
 }
 
 TEST(CardWindowFullName, LastNameFirstOrdersTheComposedName)
@@ -247,10 +252,10 @@ TEST(CardWindowFullName, LastNameFirstOrdersTheComposedName)
     CPublisherCardDlg& w = f.open();
     f.clickRow(1);
     f.click(Id::IdLastNameFirst);
-    EXPECT_EQ(w.lastNameFirst, 1);
-    EXPECT_EQ(w.settingsChanged, 1);
+    EXPECT_EQ(w.session().lastNameFirst(), 1);
+    EXPECT_EQ(w.session().settingsChanged(), 1);
     f.paint();
-    EXPECT_EQ(w.displayName, "Durand, Paul");
+    EXPECT_EQ(w.session().displayName(), "Durand, Paul");
     // The list keeps its order and names.
     EXPECT_EQ(f.listTexts(), (QStringList{"Dupont, Anne", "Durand, Paul", "Martin, Luc"}));
 }
@@ -320,13 +325,13 @@ TEST(CardWindowFilters, WhoIsListedUnderEachFilter)
     f.click(Id::IdFilter);
     EXPECT_EQ(w.controlText(Id::IdFilter), QStringLiteral("Groupe 1"));
     EXPECT_TRUE(f.listTexts().isEmpty());
-    EXPECT_EQ(w.selectedRecord, 0);
+    EXPECT_EQ(w.session().selectedRecord(), 0);
     f.click(Id::IdFilter);
     EXPECT_EQ(f.listTexts(), (QStringList{"Aux, Alice", "Former, Fred"}));
     EXPECT_EQ(f.selectedText(), QStringLiteral("Aux, Alice"));
-    EXPECT_EQ(w.selectedRecord, 3);
+    EXPECT_EQ(w.session().selectedRecord(), 3);
     // The hidden publisher in no group does not count as unassigned.
-    EXPECT_EQ(w.hasUnassigned, 0);
+    EXPECT_EQ(w.session().hasUnassigned(), 0);
     f.click(Id::IdFilter);
     EXPECT_EQ(w.controlText(Id::IdFilter), text(137));
     EXPECT_EQ(w.focusWidget(), f.list());
@@ -339,13 +344,13 @@ TEST(CardWindowFilters, PortugueseBuildSortsByFirstNameKeepingEqualNamesInOrder)
     f.congregation.publishers = {person("Maria", "Souza", 21), person("ana", "Costa", 22), person("Bruno", "Lima", 23),
                                  person("Ana", "Costa", 24)};
     CPublisherCardDlg& w = f.open();
-    EXPECT_EQ(w.firstNameSort, 1);
+    EXPECT_EQ(w.session().firstNameSort(), 1);
     EXPECT_EQ(f.listTexts(), (QStringList{"ana Costa", "Ana Costa", "Bruno Lima", "Maria Souza"}));
     // The records themselves moved; the header stayed first.
-    EXPECT_EQ(w.table.record(1).publisherId(), 22);
-    EXPECT_EQ(w.table.record(2).publisherId(), 24);
-    EXPECT_EQ(w.table.record(4).publisherId(), 21);
-    EXPECT_EQ(w.table.header().dataPassword(), " ");
+    EXPECT_EQ(w.session().table().record(1).publisherId(), 22);
+    EXPECT_EQ(w.session().table().record(2).publisherId(), 24);
+    EXPECT_EQ(w.session().table().record(4).publisherId(), 21);
+    EXPECT_EQ(w.session().table().header().dataPassword(), " ");
 }
 
 // ---- settings, layout and password ----
@@ -375,7 +380,7 @@ TEST(CardWindowClosing, SettingsOnlyAfterAChangeLayoutAlways)
         CPublisherCardDlg again(f.config);
         again.create();
         EXPECT_TRUE(again.isChecked(Id::IdLastNameFirst));
-        EXPECT_EQ(again.lastNameFirst, 1);
+        EXPECT_EQ(again.session().lastNameFirst(), 1);
     }
 }
 
@@ -386,9 +391,14 @@ TEST(CardWindowClosing, LayoutFileIsReadAtOpeningAndWrittenBack)
     loadLayoutDefaults(custom, 0);
     custom.setValue(LayoutSlot::nameX, "1.23");
     writeLayoutFile(custom, 0, f.dir.path());
+    // A change of the layout in the window, as the Options dialog makes it.
+    f.config.runOptions = [](OptionsValues& values) {
+        values.layout.setValue(LayoutSlot::nameY, "0.99");
+        return IDOK;
+    };
     CPublisherCardDlg& w = f.open();
-    EXPECT_EQ(w.layout.value(LayoutSlot::nameX), "1.23");
-    w.layout.setValue(LayoutSlot::nameY, "0.99");
+    EXPECT_EQ(w.session().layout().value(LayoutSlot::nameX), "1.23");
+    f.click(Id::IdOptions);
     f.click(Id::IdClose);
     CardLayout written;
     ASSERT_TRUE(readLayoutFile(written, 0, f.dir.path()));
@@ -425,7 +435,7 @@ TEST(CardWindowPassword, RefusedPasswordClosesWithoutWritingAnything)
             EXPECT_EQ(seen, *c.password);
         }
         EXPECT_EQ(w.hasEnded(), !c.opened);
-        EXPECT_EQ(w.dataLocked, c.opened ? 0 : 1);
+        EXPECT_EQ(w.session().dataLocked(), c.opened ? 0 : 1);
         if (!c.opened) {
             EXPECT_TRUE(w.closedWhileOpening());
             EXPECT_FALSE(f.exists("cplot.dat"));
@@ -470,17 +480,17 @@ TEST(CardWindowOptions, ValuesComeBackOnlyOnOK)
     f.click(Id::IdOptions);
     EXPECT_EQ(given.topMargin, "0.00");
     EXPECT_EQ(given.leftMargin, "0.20");
-    EXPECT_EQ(given.layout, w.layout);
+    EXPECT_EQ(given.layout, w.session().layout());
     EXPECT_FALSE(given.portuguese);
-    EXPECT_EQ(w.dateFormat, 0);
-    EXPECT_EQ(w.settingsChanged, 0);
+    EXPECT_EQ(w.session().dateFormat(), 0);
+    EXPECT_EQ(w.session().settingsChanged(), 0);
     EXPECT_EQ(f.selectedText(), QStringLiteral("Martin, Luc")); // no refill
 
     answer = IDOK;
     f.click(Id::IdOptions);
-    EXPECT_EQ(w.dateFormat, 2);
-    EXPECT_EQ(w.topMargin, "0.10");
-    EXPECT_EQ(w.settingsChanged, 1);
+    EXPECT_EQ(w.session().dateFormat(), 2);
+    EXPECT_EQ(w.session().topMargin(), "0.10");
+    EXPECT_EQ(w.session().settingsChanged(), 1);
     EXPECT_EQ(f.selectedText(), QStringLiteral("Dupont, Anne")); // refilled
 
     // Once something changed, even a cancelled dialog refills the list.
@@ -509,13 +519,13 @@ TEST(CardWindowOptions, CompleteCardKeepsTheLayoutAcceptedInOptions)
         return IDOK;
     };
     CPublisherCardDlg& w = f.open();
-    ASSERT_EQ(w.layout.value(LayoutSlot::nameX), "1.11");
+    ASSERT_EQ(w.session().layout().value(LayoutSlot::nameX), "1.11");
     f.click(Id::IdOptions);
-    ASSERT_EQ(w.layout.value(LayoutSlot::nameX), "2.22");
+    ASSERT_EQ(w.session().layout().value(LayoutSlot::nameX), "2.22");
     f.click(Id::IdFullCard);
-    EXPECT_EQ(w.fullCard, 1);
-    EXPECT_EQ(w.cardVersion, 0);
-    EXPECT_EQ(w.layout.value(LayoutSlot::nameX), "2.22");
+    EXPECT_EQ(w.session().fullCard(), 1);
+    EXPECT_EQ(w.session().cardVersion(), 0);
+    EXPECT_EQ(w.session().layout().value(LayoutSlot::nameX), "2.22");
     f.click(Id::IdClose);
     CardLayout written;
     ASSERT_TRUE(readLayoutFile(written, 0, f.dir.path()));
@@ -532,15 +542,15 @@ TEST(CardWindowOptions, OtherCardVersionDisablesTheCompleteCardControls)
     };
     CPublisherCardDlg& w = f.open(2024, 10);
     f.click(Id::IdPreviousYear);
-    ASSERT_EQ(w.previousServiceYear, 1);
+    ASSERT_EQ(w.session().previousServiceYear(), 1);
     f.click(Id::IdOptions);
-    EXPECT_EQ(w.cardVersion, 1);
+    EXPECT_EQ(w.session().cardVersion(), 1);
     for (int id : {Id::IdPrintHeader, Id::IdFullCard, Id::IdPreviousYear}) {
         EXPECT_FALSE(w.isChecked(id)) << id;
         EXPECT_FALSE(w.isControlEnabled(id)) << id;
     }
     EXPECT_FALSE(w.isControlEnabled(Id::IdFullName));
-    EXPECT_EQ(w.previousServiceYear, 1); // the handlers did not run
+    EXPECT_EQ(w.session().previousServiceYear(), 1); // the handlers did not run
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - ") + text(401));
     f.click(Id::IdClose);
     EXPECT_TRUE(f.exists("cplot1.dat"));
@@ -562,17 +572,17 @@ TEST(CardWindowOptions, CompleteCardFromAnotherVersionDropsThatVersionsLayout)
     };
     CPublisherCardDlg& w = f.open();
     f.click(Id::IdOptions);
-    ASSERT_EQ(w.cardVersion, 2);
-    ASSERT_EQ(w.layout.value(LayoutSlot::nameX), "2.22");
+    ASSERT_EQ(w.session().cardVersion(), 2);
+    ASSERT_EQ(w.session().layout().value(LayoutSlot::nameX), "2.22");
     // The box is disabled outside version 0; its handler must still not
     // save the layout it replaces.
     w.enableControl(Id::IdFullCard, true);
     f.click(Id::IdFullCard);
-    EXPECT_EQ(w.fullCard, 1);
-    EXPECT_EQ(w.cardVersion, 0);
+    EXPECT_TRUE(w.session().fullCard());
+    EXPECT_EQ(w.session().cardVersion(), 0);
     CardLayout first;
     loadLayoutDefaults(first, 0);
-    EXPECT_EQ(w.layout, first);
+    EXPECT_EQ(w.session().layout(), first);
     EXPECT_FALSE(f.exists("cplot2.dat"));
     f.click(Id::IdClose);
     EXPECT_TRUE(f.exists("cplot.dat"));
@@ -605,12 +615,12 @@ TEST(CardWindowPrinting, PrintsTheNameOfASelectionNotYetPainted)
     f.config.printToPdf = QString::fromStdString(pdf.string());
     CPublisherCardDlg& w = f.open();
     f.paint();
-    ASSERT_EQ(w.displayName, "Anne-Marie Dupont");
+    ASSERT_EQ(w.session().displayName(), "Anne-Marie Dupont");
     // Typed letters select Martin; Enter comes before the previews repaint.
     QTest::keyClicks(f.list(), "ma");
-    ASSERT_EQ(w.selectedRecord, 3);
+    ASSERT_EQ(w.session().selectedRecord(), 3);
     w.PrintCard();
-    EXPECT_EQ(w.displayName, "Luc Martin");
+    EXPECT_EQ(w.session().displayName(), "Luc Martin");
     ASSERT_TRUE(std::filesystem::exists(pdf));
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdftotext is not installed";
@@ -696,7 +706,7 @@ TEST(AboutBox, ShowsTheSettingsFileOfTheWindow)
             about->endDialog(IDOK);
         }
     });
-    w.runSystemCommand(CPublisherCardDlg::aboutCommand);
+    w.runSystemCommand(CPublisherCardDlg::kAboutCommand);
     EXPECT_EQ(shownSettings.toStdString(), (f.dir / "quorvel.INI").string());
 }
 
@@ -708,9 +718,9 @@ TEST(CardWindowProfile, InstalledDefaultsUnderTheUsersOwnProfile)
     f.config.profilePath = f.dir / "user/quorvel/quorvel.INI";
     f.config.profileDefaults = f.dir / "installed.INI";
     CPublisherCardDlg& w = f.open();
-    EXPECT_EQ(w.lastNameFirst, 1);
-    EXPECT_EQ(w.dateFormat, 2);
-    EXPECT_EQ(w.topMargin, "0.40");
+    EXPECT_TRUE(w.session().lastNameFirst());
+    EXPECT_EQ(w.session().dateFormat(), 2);
+    EXPECT_EQ(w.session().topMargin(), "0.40");
     EXPECT_TRUE(w.isChecked(CPublisherCardDlg::IdLastNameFirst));
 
     f.click(CPublisherCardDlg::IdLastNameFirst);

@@ -259,11 +259,11 @@ TEST(RelabelledTexts, EveryCaptionOfTheFilterButtonAsWritten)
         expectShownWhole(w, CPublisherCardDlg::IdFilter, caption);
         // An ampersand in a caption is no shortcut: Alt with the key after
         // it leaves the filter where it is.
-        const int filter = w.filterIndex;
+        const int filter = w.session().filterIndex();
         QTest::keyClick(f.list(), Qt::Key_Space, Qt::AltModifier);
         QTest::keyClick(f.list(), Qt::Key_S, Qt::AltModifier);
         QTest::qWait(150); // a button pressed by its letter clicks a moment later
-        EXPECT_EQ(w.filterIndex, filter);
+        EXPECT_EQ(w.session().filterIndex(), filter);
         f.click(CPublisherCardDlg::IdFilter);
     }
 }

@@ -562,7 +562,7 @@ TEST(OptionsFromTheWindow, AMarginChangedInTheRealDialogIsSavedOnClose)
         return true;
     };
     CPublisherCardDlg& w = f.open();
-    ASSERT_EQ(w.settingsChanged, 0);
+    ASSERT_EQ(w.session().settingsChanged(), 0);
 
     bool reached = false;
     driveModal<COptionsDlg>(
@@ -577,8 +577,8 @@ TEST(OptionsFromTheWindow, AMarginChangedInTheRealDialogIsSavedOnClose)
         },
         &reached);
     ASSERT_TRUE(reached);
-    EXPECT_EQ(w.leftMargin, "0.50");
-    EXPECT_EQ(w.settingsChanged, 1);
+    EXPECT_EQ(w.session().leftMargin(), "0.50");
+    EXPECT_EQ(w.session().settingsChanged(), 1);
     ASSERT_NE(w.printer().configured(), nullptr);
     EXPECT_EQ(w.printer().configured()->pageLayout().pageSize().id(), QPageSize::A6);
     EXPECT_TRUE(f.messages.empty());

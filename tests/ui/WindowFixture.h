@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 
 #include "CongregationWriter.h"
 #include "ui/CPublisherCardDlg.h"

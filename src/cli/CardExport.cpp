@@ -1,15 +1,10 @@
-#include "CardExport.h"
+#include "cli/CardExport.h"
 
 #include "app/AppSettings.h"
 #include "app/LanguageProfile.h"
 #include "app/RegularFile.h"
 #include "data/CodePage.h"
-#include "data/ExtendedFile.h"
 #include "data/NameFormat.h"
-#include "data/PublisherFile.h"
-#include "data/RemarksFile.h"
-#include "layout/CardLayout.h"
-#include "print/CardText.h"
 #include "print/PrintJob.h"
 #include "print/qt/CardImage.h"
 #include "print/qt/QtDrawingSurface.h"
@@ -28,16 +23,6 @@
 
 namespace quorvel::exporter {
 namespace {
-
-// The publishers the window lists: every record that is not hidden.
-std::vector<int> listedPublishers(const PublisherTable& table)
-{
-    std::vector<int> out;
-    for (int i = 1; i < table.recordCount; ++i)
-        if (!table.record(i).isHidden())
-            out.push_back(i);
-    return out;
-}
 
 // The longest password line that is compared at all; the data holds at most
 // 20 characters, so anything longer is wrong whatever it says.
@@ -92,51 +77,63 @@ QString pngPageName(const std::string& output, int page)
 
 } // namespace
 
-ExportResult exportCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
-                         const std::filesystem::path& profilePath, PasswordPrompt askPassword,
-                         const std::filesystem::path& profileDefaults)
+PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
+                           const std::filesystem::path& profilePath, PasswordPrompt askPassword,
+                           const std::filesystem::path& profileDefaults)
 {
-    ExportResult result;
-    const LanguageProfile language = LanguageProfile::current();
-
-    PublisherTable table;
-    GroupFile groups;
-    loadPublisherData(table, groups, dataDirectory);
+    PreparedCards prepared;
+    prepared.session = std::make_unique<CardSession>(dataDirectory);
+    CardSession& session = *prepared.session;
+    session.setLanguage(LanguageProfile::current());
+    const LanguageProfile& language = session.language();
+    const auto fail = [&](ExportResult status) {
+        prepared.status = std::move(status);
+        return std::move(prepared);
+    };
 
     // Data with a password shows nothing until the password is given.
-    const std::string_view stored = table.header().dataPassword();
-    if (stored != " ") {
+    ExportResult refusal;
+    const bool accepted = session.loadCongregation([&](const std::string& stored, const char* codePage) {
         std::string typed;
         bool have = false;
         if (!options.passwordFile.empty()) {
             const PasswordRead read = readPasswordFile(options.passwordFile, typed);
-            if (read == PasswordRead::Unreadable)
-                return {ExitPassword, "cannot read the password file \"" + options.passwordFile + "\"", 0};
-            if (read == PasswordRead::TooLong)
-                return {ExitPassword, "wrong data password", 0};
+            if (read == PasswordRead::Unreadable) {
+                refusal = {ExitPassword, "cannot read the password file \"" + options.passwordFile + "\"", 0};
+                return false;
+            }
+            if (read == PasswordRead::TooLong) {
+                refusal = {ExitPassword, "wrong data password", 0};
+                return false;
+            }
             have = true;
         } else if (askPassword) {
             have = askPassword(typed);
         }
-        if (!have)
-            return {ExitPassword,
-                    "the data is protected by a password: give it with --password-file FILE or type it at a terminal",
-                    0};
+        if (!have) {
+            refusal = {ExitPassword,
+                       "the data is protected by a password: give it with --password-file FILE or type it at a terminal",
+                       0};
+            return false;
+        }
         std::string encoded;
-        if (!encodeText(typed, language.codePage(), encoded) || encoded != stored)
-            return {ExitPassword, "wrong data password", 0};
-    }
+        if (!encodeText(typed, codePage, encoded) || encoded != stored) {
+            refusal = {ExitPassword, "wrong data password", 0};
+            return false;
+        }
+        return true;
+    });
+    if (!accepted)
+        return fail(refusal);
+    const PublisherTable& table = session.table();
 
-    ExtendedData extended;
-    extended.directory = dataDirectory;
-    loadExtendedCount(extended);
-    RemarkTable remarks;
-    loadRemarks(remarks, table, dataDirectory);
-
-    const AppSettings settings = readSettings(profilePath, profileDefaults, language);
+    session.applySettings(readSettings(profilePath, profileDefaults, language));
 
     // Which publishers.
-    const std::vector<int> listed = listedPublishers(table);
+    // The publishers the window lists under its first filter: every record
+    // that is not hidden, in table order.
+    session.fillList();
+    const std::vector<int> listed = session.listedRecords();
     std::vector<int> chosen;
     switch (options.selection) {
     case ExportOptions::Selection::All:
@@ -168,43 +165,45 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
             what = "no publisher with record index " + std::to_string(options.publisherIndex);
         else if (options.selection == ExportOptions::Selection::Name)
             what = "no listed publisher whose name begins with \"" + options.namePrefix + "\"";
-        return {ExitNoPublisher, what, 0};
+        return fail({ExitNoPublisher, what, 0});
     }
 
     // The card as the window would set it up.
-    CardData base;
-    base.table = &table;
-    base.remarks = &remarks;
-    base.language = language;
-    base.dateFormat = settings.dateFormat;
-    base.lastNameFirst = options.lastNameFirst || settings.lastNameFirst != 0;
-    base.topMargin = options.topMargin.value_or(settings.topMargin);
-    base.leftMargin = options.leftMargin.value_or(settings.leftMargin);
-    // The complete card is always drawn on the layout of card version 0.
-    base.cardVersion = options.fullCard ? 0 : settings.cardVersion;
-    loadLayout(base.layout, base.cardVersion, dataDirectory);
+    session.setLastNameFirst(options.lastNameFirst || session.lastNameFirst());
+    session.setMargins(options.topMargin.value_or(session.topMargin()),
+                       options.leftMargin.value_or(session.leftMargin()));
+    // The complete card is always drawn on the layout of card version 0;
+    // unlike the window, the exporter writes no layout file on the way.
+    session.setCardVersion(options.fullCard ? 0 : session.cardVersion());
+    session.loadLayout();
     const std::array<int, 3> today = options.today.value_or(todayLocal());
-    base.dates = CardDates::fromToday(today[0], today[1]);
-    base.fullCard = options.fullCard;
+    session.setToday(today[0], today[1]);
+    session.setFullCard(options.fullCard);
     // Other card versions have no header box and no previous year, as in the window.
-    base.printHeader = !options.noHeader && base.cardVersion == 0;
-    base.previousServiceYear = options.previousYear && base.cardVersion == 0;
-    base.printSexMark = options.sexMark && base.printHeader;
-    base.monthOn = options.fullCard ? std::array<bool, 12>{true, true, true, true, true, true, true, true, true, true,
-                                                           true, true}
-                                    : options.monthOn;
+    const bool firstVersion = session.cardVersion() == 0;
+    session.setPreviousServiceYear(options.previousYear && firstVersion);
+    CardChoices choices;
+    choices.printHeader = !options.noHeader && firstVersion;
+    choices.printSexMark = options.sexMark && choices.printHeader;
+    if (options.fullCard)
+        choices.monthOn.fill(true);
+    else
+        choices.monthOn = options.monthOn;
     // The window offers the totals box only when every month of the shown
     // service year can be chosen, or in August; it prints the totals there.
-    const bool totalsOffered = base.previousServiceYear || base.dates.reportMonth == 7 || base.dates.monthsElapsed >= 12;
-    base.totalsOn = options.totals.value_or(totalsOffered);
+    const CardDates& dates = session.dates();
+    const bool totalsOffered = session.previousServiceYear() || dates.reportMonth == 7 || dates.monthsElapsed >= 12;
+    choices.totalsOn = options.totals.value_or(totalsOffered);
+    choices.useFullName = options.fullName;
 
-    std::vector<CardData> cards;
-    for (int index : chosen) {
-        CardData card = base;
-        card.selectedRecord = index;
-        settleCardTexts(card, table, extended, options.fullName);
-        cards.push_back(std::move(card));
-    }
+    for (int index : chosen)
+        prepared.cards.push_back(session.cardForRecord(index, choices));
+    return prepared;
+}
+
+ExportResult writeCards(const ExportOptions& options, const std::vector<CardData>& cards)
+{
+    ExportResult result;
 
     const int dpi = options.resolution;
     const QPageSize pageSize(options.letter ? QPageSize::Letter : QPageSize::A4);
@@ -273,6 +272,16 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
     if (result.pages == 0)
         return {ExitNoPublisher, "the chosen publisher has no name: nothing to print", 0};
     return result;
+}
+
+ExportResult exportCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
+                         const std::filesystem::path& profilePath, PasswordPrompt askPassword,
+                         const std::filesystem::path& profileDefaults)
+{
+    const PreparedCards prepared = prepareCards(options, dataDirectory, profilePath, askPassword, profileDefaults);
+    if (prepared.status.exitCode != ExitOk)
+        return prepared.status;
+    return writeCards(options, prepared.cards);
 }
 
 } // namespace quorvel::exporter

@@ -1,35 +1,11 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <sys/wait.h>
 
-namespace quorvel::test {
-
-// A fresh directory per test, removed afterwards.
-class TempDirTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("quorvel-printqt-" + std::to_string(std::random_device{}()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    static std::string readAll(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    std::filesystem::path dir;
-};
+namespace quorvel::testing {
 
 // Runs a shell command and returns its standard output.
 inline std::string captureOutput(const std::string& command, int* status = nullptr)
@@ -61,4 +37,4 @@ inline bool haveProgram(const char* name)
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-} // namespace quorvel::test
+} // namespace quorvel::testing

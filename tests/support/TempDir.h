@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,11 +10,11 @@
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
-#include <csignal>
 
 namespace quorvel::testing {
 
-// A fresh directory under the system's temporary folder, removed afterwards.
+// The one temporary-folder helper of the tests: a fresh directory under the
+// system's temporary folder, removed afterwards.
 class TempDir {
 public:
     TempDir()
@@ -19,21 +22,34 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary directory");
-        path_ = pattern;
+        m_path = pattern;
     }
     ~TempDir()
     {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(m_path, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path m_path;
+};
+
+// A test with a fresh directory of its own in `dir`.
+class TempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir = m_tempDir.path(); }
+
+    static std::string readAll(const std::filesystem::path& path);
+
+    std::filesystem::path dir;
+
+private:
+    TempDir m_tempDir;
 };
 
 inline void writeBytes(const std::filesystem::path& file, const std::string& bytes)
@@ -54,23 +70,23 @@ class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
         limit.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~FileSizeLimit()
     {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
 };
 
 // Files in a directory, for checking that no temporary file was left behind.
@@ -81,5 +97,7 @@ inline int fileCount(const std::filesystem::path& dir)
         ++n;
     return n;
 }
+
+inline std::string TempDirTest::readAll(const std::filesystem::path& path) { return readBytes(path); }
 
 } // namespace quorvel::testing

@@ -1,9 +1,14 @@
 #pragma once
 
-#include "ExportOptions.h"
+#include "cli/ExportOptions.h"
+
+#include "print/CardData.h"
+#include "session/CardSession.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace quorvel::exporter {
 
@@ -22,5 +27,18 @@ using PasswordPrompt = bool (*)(std::string& typed);
 ExportResult exportCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
                          const std::filesystem::path& profilePath, PasswordPrompt askPassword,
                          const std::filesystem::path& profileDefaults = {});
+
+// The cards of one run, made but not written: what exportCards draws.
+struct PreparedCards {
+    ExportResult status;               // not ExitOk: no cards, status.message says why
+    std::unique_ptr<CardSession> session; // the cards point into its data
+    std::vector<CardData> cards;
+};
+PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,
+                           const std::filesystem::path& profilePath, PasswordPrompt askPassword,
+                           const std::filesystem::path& profileDefaults = {});
+
+// Draws the cards into the output file of the options.
+ExportResult writeCards(const ExportOptions& options, const std::vector<CardData>& cards);
 
 } // namespace quorvel::exporter

@@ -1,4 +1,4 @@
-#include "ExportOptions.h"
+#include "cli/ExportOptions.h"
 
 #include "layout/LayoutValue.h"
 

@@ -1,4 +1,4 @@
-#include "ui/OwnerDrawPanel.h"
+#include "ui/COwnerDrawPanel.h"
 
 #include "ui/CDialog.h"
 

@@ -1,8 +1,8 @@
 // quorvel-print: the card printer without the window, for scripts, PDFs
 // and pictures of the card.
 
-#include "CardExport.h"
-#include "ExportOptions.h"
+#include "cli/CardExport.h"
+#include "cli/ExportOptions.h"
 
 #include "app/AppSettings.h"
 #include "app/ProfileLocation.h"

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/CPreviewPanel.h"
+
+namespace quorvel {
+
+// The card body preview of the card window (panel 129).
+class CBodyPreview : public CPreviewPanel {
+    Q_OBJECT
+public:
+    using CPreviewPanel::CPreviewPanel;
+};
+
+} // namespace quorvel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/CPreviewPanel.h"
+
+namespace quorvel {
+
+// The card header preview of the card window (panel 1006).
+class CHeaderPreview : public CPreviewPanel {
+    Q_OBJECT
+public:
+    using CPreviewPanel::CPreviewPanel;
+};
+
+} // namespace quorvel
