@@ -13,6 +13,8 @@
 #include "print/PrintJob.h"
 #include "print/qt/QtDrawingSurface.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
@@ -259,8 +261,16 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
         const QString name = options.selection == ExportOptions::Selection::All
                                  ? pngPageName(options.output, static_cast<int>(pages.size()) + 1)
                                  : QString::fromStdString(options.output);
+        // Encoded in memory first: the picture library does not clean up
+        // after a write that fails half-way, so the file only gets whole bytes.
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+                return {ExitRuntimeFailure, "cannot encode the picture of \"" + name.toStdString() + "\"", 0};
+        }
         auto file = std::make_unique<QSaveFile>(name);
-        if (!file->open(QIODevice::WriteOnly) || !image.save(file.get(), "PNG"))
+        if (!file->open(QIODevice::WriteOnly) || file->write(png) != png.size())
             return {ExitUnwritable, "cannot write \"" + name.toStdString() + "\": " + file->errorString().toStdString(),
                     0};
         if (!writtenWhole(*file))
