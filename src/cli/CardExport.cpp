@@ -9,6 +9,8 @@
 #include "print/qt/CardImage.h"
 #include "print/qt/QtDrawingSurface.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
@@ -250,8 +252,16 @@ ExportResult writeCards(const ExportOptions& options, const std::vector<CardData
         const QString name = options.selection == ExportOptions::Selection::All
                                  ? pngPageName(options.output, static_cast<int>(pages.size()) + 1)
                                  : QString::fromStdString(options.output);
+        // Encoded in memory first: the picture library does not clean up
+        // after a write that fails half-way, so the file only gets whole bytes.
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+                return {ExitRuntimeFailure, "cannot encode the picture of \"" + name.toStdString() + "\"", 0};
+        }
         auto file = std::make_unique<QSaveFile>(name);
-        if (!file->open(QIODevice::WriteOnly) || !image.save(file.get(), "PNG"))
+        if (!file->open(QIODevice::WriteOnly) || file->write(png) != png.size())
             return {ExitUnwritable, "cannot write \"" + name.toStdString() + "\": " + file->errorString().toStdString(),
                     0};
         if (!writtenWhole(*file))
