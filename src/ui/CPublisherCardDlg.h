@@ -161,6 +161,8 @@ private:
     // The printer the list commands print on, made ready as PrintCard's
     // own (the set-up's configuration, the printable area's corner).
     CardPrinter::Target openCardPrinter();
+    // "No Printer", as "&Imprimer" says it, and the focus back to the list.
+    void refuseWithoutPrinter();
     QPageSize pdfPageSize();
     CardListDialogs& listDialogs();
 

@@ -62,6 +62,12 @@ CardPrinter::Target CPublisherCardDlg::openCardPrinter()
     return printer().prepare(QStringLiteral("Card Header"));
 }
 
+void CPublisherCardDlg::refuseWithoutPrinter()
+{
+    messageBox(this, QStringLiteral("No Printer"));
+    focusControl(IdList);
+}
+
 CardListDialogs& CPublisherCardDlg::listDialogs()
 {
     completeWithStandardDialogs(m_config.listDialogs);
@@ -80,8 +86,7 @@ void CPublisherCardDlg::showPrintPreview()
     CardPrinter::Target target = openCardPrinter();
     QPrinter* printer = target.printer;
     if (!printer) {
-        messageBox(this, QStringLiteral("No Printer"));
-        focusControl(IdList);
+        refuseWithoutPrinter();
         return;
     }
     // The card as "&Imprimer" would print it now, settled once so the
@@ -133,8 +138,7 @@ void CPublisherCardDlg::printWholeList()
     CardPrinter::Target target = openCardPrinter();
     QPrinter* printer = target.printer;
     if (!printer) {
-        messageBox(this, QStringLiteral("No Printer"));
-        focusControl(IdList);
+        refuseWithoutPrinter();
         return;
     }
     const QString shownName = printer->outputFileName().isEmpty() ? printer->printerName()
