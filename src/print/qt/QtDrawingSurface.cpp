@@ -219,12 +219,11 @@ const QFontMetrics& QtDrawingSurface::metricsOf(FontMeasures& measures)
 
 int QtDrawingSurface::measuredWidth(FontMeasures& measures, std::string_view utf8, const QString* text)
 {
-    const std::string key(utf8);
-    const auto found = measures.widths.find(key);
+    const auto found = measures.widths.find(utf8);
     if (found != measures.widths.end())
         return found->second;
     const int width = metricsOf(measures).horizontalAdvance(text ? *text : toQString(utf8));
-    measures.widths.emplace(key, width);
+    measures.widths.emplace(std::string(utf8), width);
     return width;
 }
 
