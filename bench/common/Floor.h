@@ -11,7 +11,9 @@ namespace quorvel::bench {
 // warm up, then the two alternately, their order swapped every round, so
 // that a busy machine slows both alike. The iteration time is the
 // subject's; the counters hold both medians in milliseconds and the ratio
-// of the medians ("x_floor"), which is the figure to read on a shared machine.
+// of the medians ("x_floor"), which is the figure to read on a shared machine;
+// "x_floor_cpu" is the same ratio of this thread's processor time, which a
+// busy machine disturbs less (work handed to other threads is not in it).
 void measureAgainstFloor(benchmark::State& state, const std::function<void()>& subject,
                          const std::function<void()>& floor);
 

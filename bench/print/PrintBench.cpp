@@ -141,13 +141,21 @@ void BM_ExportAllCardsToPdf(benchmark::State& state)
     options.output = (c.dir / "all.pdf").string();
     const fs::path floorFile = c.dir / "floor.pdf";
 
+    // The floor replays the very cards the exporter draws, in its order:
+    // the same publishers, months and totals.
     std::vector<bench::PaintRecording> pages;
-    for (int i = 1; i < c.table.recordCount; ++i)
-        if (!c.table.record(i).isHidden()) {
-            bench::PaintRecording page = record(c.card(i, full));
+    {
+        const exporter::PreparedCards prepared = exporter::prepareCards(options, c.dir, c.dir / "none.INI", nullptr);
+        if (prepared.status.exitCode != exporter::ExitOk) {
+            state.SkipWithError(prepared.status.message.c_str());
+            return;
+        }
+        for (const CardData& card : prepared.cards) {
+            bench::PaintRecording page = record(card);
             if (!page.ops().empty())
                 pages.push_back(std::move(page));
         }
+    }
 
     int exported = 0;
     const auto subject = [&] {

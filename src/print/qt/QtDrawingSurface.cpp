@@ -51,17 +51,25 @@ QtDrawingSurface::QtDrawingSurface(QPainter& painter, int unitsPerInchX, int uni
     m_font = {SurfaceObject::Kind::Font, stockId(StockObject::SystemFont)};
     m_pen = {SurfaceObject::Kind::Pen, stockId(StockObject::BlackPen)};
     m_brush = {SurfaceObject::Kind::Brush, stockId(StockObject::WhiteBrush)};
-    m_painter.setPen(black);
-    m_paintedPen = m_pen.id;
-    m_painter.setBrush(whiteBrush.brush);
-    m_paintedBrush = m_brush.id;
+    // The pen and brush reach the painter only when something is drawn
+    // with them. A PDF writer writes out the pen and brush it holds at the
+    // top of every page, so a card that never needs them (the data-only
+    // card: texts in black) must not hand them over just in case.
     m_painter.setBackgroundMode(Qt::TransparentMode);
     applyFont();
 }
 
 QtDrawingSurface::~QtDrawingSurface() = default;
 
-void QtDrawingSurface::setOneToOneMapping() { m_painter.setWorldTransform(m_initialTransform); }
+void QtDrawingSurface::setOneToOneMapping()
+{
+    // Every renderer asks for this at its start, usually with the mapping
+    // already in place. Setting even the same transform again makes a PDF
+    // writer restore its graphics state and write the pen and brush anew,
+    // on every page.
+    if (m_painter.worldTransform() != m_initialTransform)
+        m_painter.setWorldTransform(m_initialTransform);
+}
 
 QString QtDrawingSurface::familyFor(const std::string& face)
 {
@@ -211,12 +219,11 @@ const QFontMetrics& QtDrawingSurface::metricsOf(FontMeasures& measures)
 
 int QtDrawingSurface::measuredWidth(FontMeasures& measures, std::string_view utf8, const QString* text)
 {
-    const std::string key(utf8);
-    const auto found = measures.widths.find(key);
+    const auto found = measures.widths.find(utf8);
     if (found != measures.widths.end())
         return found->second;
     const int width = metricsOf(measures).horizontalAdvance(text ? *text : toQString(utf8));
-    measures.widths.emplace(key, width);
+    measures.widths.emplace(std::string(utf8), width);
     return width;
 }
 

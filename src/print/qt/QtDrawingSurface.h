@@ -8,10 +8,12 @@
 #include <QPen>
 #include <QTransform>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -80,12 +82,17 @@ private:
     // widths of the texts asked for so far. Fonts of the same request share
     // it, so a card drawn again (the next page of an export) measures
     // nothing it measured before.
+    // Looks a text up without copying it into a string first.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
     struct FontMeasures {
         bool haveCell = false;
         int ascent = 0;
         int descent = 0;
         std::optional<QFontMetrics> metrics;
-        std::unordered_map<std::string, int> widths;
+        std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
     };
     struct Object {
         SurfaceObject::Kind kind = SurfaceObject::Kind::None;
@@ -120,7 +127,8 @@ private:
     std::map<std::tuple<std::string, int, int, int>, std::unique_ptr<FontMeasures>> m_measures;
     SurfaceObject m_font, m_pen, m_brush;
     // What the painter holds: a pen object's id, or textPenId for the pen
-    // of m_paintedTextColor; the font and brush objects last applied.
+    // of m_paintedTextColor; the font and brush objects last applied; 0 for
+    // a pen or brush the surface has not given it yet.
     static constexpr int textPenId = 0x7fffffff;
     int m_paintedPen = 0;
     Color m_paintedTextColor;
