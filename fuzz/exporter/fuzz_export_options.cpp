@@ -1,7 +1,7 @@
 // quorvel-print's command line: the input split at NUL bytes into words.
 // Any words give options or a usage message, never both, and the options
 // always hold values the printer can use.
-#include "ExportOptions.h"
+#include "cli/ExportOptions.h"
 
 #include <cstdint>
 #include <string>
