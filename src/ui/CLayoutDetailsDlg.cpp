@@ -59,8 +59,8 @@ bool CLayoutDetailsDlg::onInitDialog()
     // The template names the old columns (books, brochures, magazines); the
     // card counts placements and video showings, and the fifth column is
     // neither printed nor offered.
-    setControlText(IdLabelPlacements, tableText(1420));
-    setControlText(IdLabelVideos, tableText(1421));
+    setControlText(IdLabelPlacements, tableText(PlacementsCaption));
+    setControlText(IdLabelVideos, tableText(VideoShowingsCaption));
     setControlText(IdLabelColumn3, controlText(IdLabelColumn4));
     setControlText(IdLabelColumn4, controlText(IdLabelColumn5));
     showControl(IdLabelColumn5, false);
@@ -68,9 +68,9 @@ bool CLayoutDetailsDlg::onInitDialog()
 
     fillFields();
 
-    const QString versionName = tableText(400 + cardVersion);
-    setTitle(tableText(148) + QStringLiteral(" - ") + versionName);
-    setControlText(IdReset, tableText(149) + QStringLiteral(" - ") + versionName);
+    const QString versionName = tableText(CardVersionNameFirst + cardVersion);
+    setTitle(tableText(LayoutDetailsTitle) + QStringLiteral(" - ") + versionName);
+    setControlText(IdReset, tableText(LayoutDefaultsButton) + QStringLiteral(" - ") + versionName);
     return true;
 }
 
@@ -109,7 +109,7 @@ bool CLayoutDetailsDlg::validateField(int id)
         setControlText(id, layoutText(text));
         return true;
     }
-    messageBox(this, tableText(116));
+    messageBox(this, tableText(MarginValueMessage));
     focusControl(id);
     return false;
 }

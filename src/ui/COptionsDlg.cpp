@@ -27,7 +27,7 @@ ControlTemplate firstNameSortBox()
     ControlTemplate box;
     box.id = COptionsDlg::IdFirstNameSort;
     box.kind = ControlKind::CheckBox;
-    box.text = tableText(152);
+    box.text = tableText(FirstNameSortCaption);
     box.style = StyleTabStop;
     box.x = 199;
     box.y = 22;
@@ -81,7 +81,7 @@ bool COptionsDlg::onInitDialog()
     listClear(IdCardVersion);
     const int versions = cardVersionCount();
     for (int i = 0; i < versions; ++i)
-        listInsert(IdCardVersion, i, tableText(400 + i));
+        listInsert(IdCardVersion, i, tableText(CardVersionNameFirst + i));
     if (cardVersion < 0 || cardVersion >= versions)
         cardVersion = 0;
     listSetSelectedIndex(IdCardVersion, cardVersion);
@@ -180,7 +180,7 @@ void COptionsDlg::validateMargin(int fieldId)
     if (normalizeLayoutValue(typed))
         margin = typed;
     else
-        messageBox(this, tableText(116));
+        messageBox(this, tableText(MarginValueMessage));
     // A refused entry gives way to the last margin accepted.
     setControlText(fieldId, QString::fromStdString(margin));
 }

@@ -9,13 +9,13 @@ CPasswordDlg::CPasswordDlg(QWidget* parent) : CDialog(templateId, parent) {}
 
 bool CPasswordDlg::onInitDialog()
 {
-    setControlText(textId, QString::fromUtf8(loadString(102)));
+    setControlText(textId, QString::fromUtf8(loadString(PasswordPromptText)));
     return true;
 }
 
 void CPasswordDlg::refuse()
 {
-    const QString sorry = QString::fromUtf8(loadString(103));
+    const QString sorry = QString::fromUtf8(loadString(PasswordRefused));
     setControlText(textId, sorry);
     setTitle(sorry);
     if (failedOnce)
