@@ -18,8 +18,8 @@ QString CAboutDlg::currentDirectory()
 
 bool CAboutDlg::onInitDialog()
 {
-    setControlText(directoryId, directory);
-    setControlText(settingsFileId, settingsFile);
+    setControlText(directoryId, m_directory);
+    setControlText(settingsFileId, m_settingsFile);
     return true;
 }
 

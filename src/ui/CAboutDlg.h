@@ -16,14 +16,18 @@ public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 
     // The current working directory; empty when it cannot be determined.
-    QString directory;
+    void setDirectory(const QString& directory) { m_directory = directory; }
     // The profile file the settings are kept in.
-    QString settingsFile;
+    void setSettingsFile(const QString& settingsFile) { m_settingsFile = settingsFile; }
 
     static QString currentDirectory();
 
 protected:
     bool onInitDialog() override;
+
+private:
+    QString m_directory;
+    QString m_settingsFile;
 };
 
 } // namespace quorvel

@@ -68,7 +68,7 @@ bool CLayoutDetailsDlg::onInitDialog()
 
     fillFields();
 
-    const QString versionName = tableText(CardVersionNameFirst + cardVersion);
+    const QString versionName = tableText(CardVersionNameFirst + m_cardVersion);
     setTitle(tableText(LayoutDetailsTitle) + QStringLiteral(" - ") + versionName);
     setControlText(IdReset, tableText(LayoutDefaultsButton) + QStringLiteral(" - ") + versionName);
     return true;
@@ -77,7 +77,7 @@ bool CLayoutDetailsDlg::onInitDialog()
 void CLayoutDetailsDlg::fillFields()
 {
     for (int id : fieldIds())
-        setControlText(id, layoutText(layout.value(fieldSlot(id))));
+        setControlText(id, layoutText(m_layout.value(fieldSlot(id))));
 }
 
 void CLayoutDetailsDlg::onEditKillFocus(int id)
@@ -117,7 +117,7 @@ bool CLayoutDetailsDlg::validateField(int id)
 void CLayoutDetailsDlg::onClicked(int id)
 {
     if (id == IdReset) {
-        loadLayoutDefaults(layout, cardVersion);
+        loadLayoutDefaults(m_layout, m_cardVersion);
         fillFields();
     }
 }
@@ -137,7 +137,7 @@ void CLayoutDetailsDlg::onOK()
             return;
     }
     for (int id : fieldIds())
-        layout.setValue(fieldSlot(id), layoutBytes(controlText(id, layoutSlotSize)));
+        m_layout.setValue(fieldSlot(id), layoutBytes(controlText(id, layoutSlotSize)));
     CDialog::onOK();
 }
 

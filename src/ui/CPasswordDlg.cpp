@@ -18,9 +18,9 @@ void CPasswordDlg::refuse()
     const QString sorry = QString::fromUtf8(loadString(PasswordRefused));
     setControlText(textId, sorry);
     setTitle(sorry);
-    if (failedOnce)
+    if (m_failedOnce)
         endDialog(IDCANCEL);
-    failedOnce = 1;
+    m_failedOnce = true;
 }
 
 // OK and Enter never accept: a correct text has been accepted already.
@@ -31,9 +31,9 @@ bool CPasswordDlg::matches(const QString& typed) const
     // The data holds the password in its 8-bit code page; a typed character
     // that the code page cannot hold can never match.
     std::string bytes;
-    if (!encodeText(typed.toStdString(), codePage, bytes))
+    if (!encodeText(typed.toStdString(), m_codePage, bytes))
         return false;
-    return bytes == expectedPassword;
+    return bytes == m_expectedPassword;
 }
 
 void CPasswordDlg::onEditChanged(int id)
@@ -41,11 +41,11 @@ void CPasswordDlg::onEditChanged(int id)
     // Once the prompt has ended, late edits (a paste still in flight) change nothing.
     if (id != editId || hasEnded())
         return;
-    if (failedOnce)
+    if (m_failedOnce)
         refuse();
     const QString typed = controlText(editId);
     if (matches(typed)) {
-        passwordAccepted = 1;
+        m_passwordAccepted = true;
         endDialog(IDOK);
         return;
     }

@@ -22,11 +22,16 @@ public:
 
     // The stored password as bytes of the data's code page, and that code
     // page, so that the typed text can be compared in the same form.
-    std::string expectedPassword;
-    const char* codePage = "CP1252";
+    void setExpectedPassword(const std::string& password, const char* codePage)
+    {
+        m_expectedPassword = password;
+        m_codePage = codePage;
+    }
 
-    int passwordAccepted = 0;
-    int failedOnce = 0;
+    // True once the typed text has equalled the password.
+    bool passwordAccepted() const { return m_passwordAccepted; }
+    // True once a wrong attempt has been refused.
+    bool failedOnce() const { return m_failedOnce; }
 
 protected:
     bool onInitDialog() override;
@@ -36,6 +41,11 @@ protected:
 private:
     void refuse();
     bool matches(const QString& typed) const;
+
+    std::string m_expectedPassword;
+    const char* m_codePage = "CP1252";
+    bool m_passwordAccepted = false;
+    bool m_failedOnce = false;
 };
 
 } // namespace quorvel

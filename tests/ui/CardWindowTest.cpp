@@ -684,7 +684,7 @@ TEST(AboutBox, ShowsTheWorkingDirectory)
     EXPECT_EQ(here.toStdString(), std::filesystem::canonical(dir.path()).string());
 
     CAboutDlg about;
-    about.directory = here;
+    about.setDirectory(here);
     about.create();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("A propos de quorvel"));
     EXPECT_EQ(about.controlText(CAboutDlg::directoryId), here);

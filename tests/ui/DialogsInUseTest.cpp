@@ -99,12 +99,16 @@ std::unique_ptr<CDialog> openOptions()
 
 std::unique_ptr<CDialog> openDetails()
 {
-    return opened<CLayoutDetailsDlg>([](CLayoutDetailsDlg& d) { loadLayoutDefaults(d.layout, 0); });
+    return opened<CLayoutDetailsDlg>([](CLayoutDetailsDlg& d) {
+        CardLayout layout;
+        loadLayoutDefaults(layout, 0);
+        d.setLayout(layout);
+    });
 }
 
 std::unique_ptr<CDialog> openPassword()
 {
-    return opened<CPasswordDlg>([](CPasswordDlg& d) { d.expectedPassword = "clef"; });
+    return opened<CPasswordDlg>([](CPasswordDlg& d) { d.setExpectedPassword("clef", "CP1252"); });
 }
 
 // ---- a refused value warns once per attempt ----
@@ -347,10 +351,10 @@ TEST(Accelerators, AltWithTheLetterOfAButtonStillPressesIt)
     int setups = 0;
     auto options = opened<COptionsDlg>([&](COptionsDlg& d) {
         d.setValues(someValues());
-        d.printerSetup = [&](QWidget*, QPrinter&) {
+        d.setPrinterSetup([&](QWidget*, QPrinter&) {
             ++setups;
             return false;
-        };
+        });
     });
     auto* field = options->controlAs<QLineEdit>(COptionsDlg::IdTopMargin);
     field->setFocus(Qt::MouseFocusReason);

@@ -52,8 +52,8 @@ struct Details {
 
     explicit Details(const CardLayout& layout, int version = 0)
     {
-        dialog.layout = layout;
-        dialog.cardVersion = version;
+        dialog.setLayout(layout);
+        dialog.setCardVersion(version);
         dialog.create();
         EXPECT_TRUE(uitest::showActive(dialog));
     }
@@ -170,7 +170,7 @@ TEST(LayoutDetailsValidation, ACheckArrivingAfterCancelDoesNothing)
     QCoreApplication::processEvents();
     EXPECT_EQ(d.dialog.endResult(), IDCANCEL);
     EXPECT_TRUE(d.messages().empty());
-    EXPECT_EQ(d.dialog.layout, layout);
+    EXPECT_EQ(d.dialog.layout(), layout);
 }
 
 // ---- OK and reset ----
@@ -190,9 +190,9 @@ TEST(LayoutDetailsOK, ReadsEveryFieldBackSevenCharactersAtMost)
     CardLayout expected = layout;
     expected.setValue(LayoutSlot::birthDateX, "1.23456");
     expected.setValue(LayoutSlot::bodyTop, "1.40");
-    EXPECT_EQ(d.dialog.layout.value(LayoutSlot::birthDateX), "1.23456");
-    EXPECT_EQ(d.dialog.layout.value(columnX(5)), "3.5");
-    EXPECT_EQ(d.dialog.layout, expected); // every other byte, reserved ones too
+    EXPECT_EQ(d.dialog.layout().value(LayoutSlot::birthDateX), "1.23456");
+    EXPECT_EQ(d.dialog.layout().value(columnX(5)), "3.5");
+    EXPECT_EQ(d.dialog.layout(), expected); // every other byte, reserved ones too
     EXPECT_TRUE(d.messages().empty());
 }
 
@@ -204,7 +204,7 @@ TEST(LayoutDetailsOK, AFieldEditedJustBeforeOKIsCheckedFirst)
         typeInto(d.field(1067), QStringLiteral("2.1"));
         QTest::keyClick(d.field(1067), Qt::Key_Return);
         ASSERT_TRUE(d.dialog.hasEnded());
-        EXPECT_EQ(d.dialog.layout.value(LayoutSlot::bodyHeight), "2.10");
+        EXPECT_EQ(d.dialog.layout().value(LayoutSlot::bodyHeight), "2.10");
     }
     // A refused value keeps the dialog open on that field, with one message
     // although the click on OK also took the focus from the field.
@@ -218,7 +218,7 @@ TEST(LayoutDetailsOK, AFieldEditedJustBeforeOKIsCheckedFirst)
         EXPECT_EQ(d.messages().size(), 1u);
         EXPECT_EQ(d.focus(), d.field(1050));
         EXPECT_EQ(d.fieldText(1050), QStringLiteral("1,25"));
-        EXPECT_EQ(d.dialog.layout, layout);
+        EXPECT_EQ(d.dialog.layout(), layout);
     }
 }
 
@@ -234,7 +234,7 @@ TEST(LayoutDetailsReset, LoadsTheVersionsDefaultsAndStaysOpen)
         for (int id : CLayoutDetailsDlg::fieldIds())
             EXPECT_EQ(d.fieldText(id), shown(defaults, id)) << id;
         d.click(IDOK);
-        EXPECT_EQ(d.dialog.layout, defaults);
+        EXPECT_EQ(d.dialog.layout(), defaults);
     }
 }
 
