@@ -58,7 +58,7 @@ void checkBooks(const quorvel::RecordingSurface& surface)
 {
     if (!surface.objectProblems().empty())
         __builtin_trap();
-    if (surface.documentsStarted != surface.documentsEnded || surface.pagesStarted != surface.pagesEnded)
+    if (surface.documentsStarted() != surface.documentsEnded() || surface.pagesStarted() != surface.pagesEnded())
         __builtin_trap();
 }
 

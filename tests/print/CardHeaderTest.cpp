@@ -53,7 +53,7 @@ TEST(CardHeader, NothingWhenTheHeaderIsOffOnPrePrintedStock)
     f.card.printHeader = false;
     RecordingSurface s;
     renderCardHeader(s, f.card);
-    EXPECT_TRUE(s.log.empty());
+    EXPECT_TRUE(s.log().empty());
 
     f.card.fullCard = true; // the complete card always has its header
     RecordingSurface full;
@@ -436,7 +436,7 @@ TEST(CardHeader, ObjectsAreReleasedAndRestored)
         renderCardHeader(s, f.card);
         const auto problems = s.objectProblems();
         EXPECT_TRUE(problems.empty()) << problems.front();
-        EXPECT_EQ(s.fontsCreated, full ? 3 : 1);
+        EXPECT_EQ(s.fontsCreated(), full ? 3 : 1);
     }
 }
 

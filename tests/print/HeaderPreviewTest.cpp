@@ -108,7 +108,7 @@ TEST(HeaderPreview, EmptyTableDrawsNothingAndSettlesNothing)
     RecordingSurface surface;
     const auto result = paintHeaderPreview(surface, {0, 0, 600, 84}, input);
     EXPECT_FALSE(result.drawn);
-    EXPECT_TRUE(surface.log.empty());
+    EXPECT_TRUE(surface.log().empty());
 }
 
 TEST(HeaderPreview, ValuesStandOnTheirRules)
