@@ -66,11 +66,11 @@ private:
     Line makeLine(std::string text) const;
     void endLastLine();
 
-    std::vector<Line> lines_;
-    bool byteOrderMark_ = false;
-    bool finalLineEnd_ = true; // the last line had a line end
-    LineEnd defaultEnd_ = LineEnd::Lf; // line end for new lines, after the file's first line
-    bool tooLarge_ = false;            // loaded from a file over maxFileSize
+    std::vector<Line> m_lines;
+    bool m_byteOrderMark = false;
+    bool m_finalLineEnd = true; // the last line had a line end
+    LineEnd m_defaultEnd = LineEnd::Lf; // line end for new lines, after the file's first line
+    bool m_tooLarge = false;            // loaded from a file over maxFileSize
 };
 
 } // namespace quorvel
