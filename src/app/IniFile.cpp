@@ -10,7 +10,7 @@ namespace quorvel {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t npos = std::string::npos;
+constexpr std::size_t kNpos = std::string::npos;
 
 bool isBlank(char c)
 {
@@ -62,7 +62,7 @@ bool keyValue(std::string_view line, std::string_view& key, std::string_view& va
     if (sectionName(line, name))
         return false;
     const auto eq = line.find('=');
-    if (eq == npos)
+    if (eq == kNpos)
         return false;
     key = trim(line.substr(0, eq));
     value = trim(line.substr(eq + 1));
@@ -75,7 +75,7 @@ IniFile IniFile::load(const std::filesystem::path& path)
 {
     std::string bytes;
     bool complete = false;
-    if (!readRegularFile(path, maxFileSize, bytes, &complete))
+    if (!readRegularFile(path, kMaxFileSize, bytes, &complete))
         return {};
     if (!complete) {
         IniFile ini;
@@ -97,7 +97,7 @@ IniFile IniFile::parse(std::string_view text)
         const auto end = text.find_first_of("\r\n");
         Line parsed;
         parsed.text = std::string(text.substr(0, end));
-        if (end == npos) {
+        if (end == kNpos) {
             text = {};
         } else if (text[end] == '\n') {
             text.remove_prefix(end + 1);
@@ -122,7 +122,7 @@ std::size_t IniFile::findSection(std::string_view section) const
         if (sectionName(m_lines[i].text, name) && sameName(name, section))
             return i;
     }
-    return npos;
+    return kNpos;
 }
 
 std::size_t IniFile::findKey(std::size_t header, std::string_view key) const
@@ -134,16 +134,16 @@ std::size_t IniFile::findKey(std::size_t header, std::string_view key) const
         if (keyValue(m_lines[i].text, k, v) && sameName(k, key))
             return i;
     }
-    return npos;
+    return kNpos;
 }
 
 const IniFile::Line* IniFile::findLine(std::string_view section, std::string_view key) const
 {
     const auto header = findSection(section);
-    if (header == npos)
+    if (header == kNpos)
         return nullptr;
     const auto at = findKey(header, key);
-    return at == npos ? nullptr : &m_lines[at];
+    return at == kNpos ? nullptr : &m_lines[at];
 }
 
 bool IniFile::contains(std::string_view section, std::string_view key) const
@@ -158,7 +158,7 @@ std::string IniFile::readString(std::string_view section, std::string_view key, 
         return std::string(fallback);
     std::string_view k, v;
     keyValue(line->text, k, v);
-    return std::string(v.substr(0, maxValueLength));
+    return std::string(v.substr(0, kMaxValueLength));
 }
 
 int IniFile::readInt(std::string_view section, std::string_view key, int fallback) const
@@ -207,14 +207,14 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     std::string entry = std::string(key) + "=" + std::string(value);
 
     auto header = findSection(section);
-    if (header == npos) {
+    if (header == kNpos) {
         endLastLine();
         m_lines.push_back(makeLine("[" + std::string(section) + "]"));
         m_lines.push_back(makeLine(std::move(entry)));
         return;
     }
     const auto at = findKey(header, key);
-    if (at != npos) {
+    if (at != kNpos) {
         m_lines[at].text = std::move(entry);
         return;
     }

@@ -16,7 +16,7 @@ bool isBlank(char c)
 
 bool isPublisherIndex(const PublisherTable& table, int index)
 {
-    return index >= 1 && index < table.recordCount && index < recordCapacity;
+    return index >= 1 && index < table.recordCount && index < kRecordCapacity;
 }
 
 // The 8 characters of a date field laid out as MM/DD/YYYY; a zero byte

@@ -9,9 +9,9 @@ namespace quorvel {
 class CAboutDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr int templateId = 100;
-    static constexpr int directoryId = 1068;
-    static constexpr int settingsFileId = 1069;
+    static constexpr int kTemplateId = 100;
+    static constexpr int kDirectoryId = 1068;
+    static constexpr int kSettingsFileId = 1069;
 
     explicit CAboutDlg(QWidget* parent = nullptr);
 

@@ -20,7 +20,7 @@ std::string layoutBytes(const QString& text) { return text.toLatin1().toStdStrin
 
 } // namespace
 
-CLayoutDetailsDlg::CLayoutDetailsDlg(QWidget* parent) : CDialog(templateId, parent) {}
+CLayoutDetailsDlg::CLayoutDetailsDlg(QWidget* parent) : CDialog(kTemplateId, parent) {}
 
 int CLayoutDetailsDlg::fieldSlot(int id)
 {
@@ -41,13 +41,13 @@ const std::vector<int>& CLayoutDetailsDlg::fieldIds()
 {
     static const std::vector<int> ids = [] {
         std::vector<int> all;
-        for (int k = 0; k < headerItemCount; ++k) {
+        for (int k = 0; k < kHeaderItemCount; ++k) {
             all.push_back(IdFirstX + k);
             all.push_back(IdFirstY + k);
         }
         all.push_back(IdBodyTop);
         all.push_back(IdBodyHeight);
-        for (int j = 0; j < columnCount; ++j)
+        for (int j = 0; j < kColumnCount; ++j)
             all.push_back(IdFirstColumn + j);
         return all;
     }();
@@ -137,7 +137,7 @@ void CLayoutDetailsDlg::onOK()
             return;
     }
     for (int id : fieldIds())
-        m_layout.setValue(fieldSlot(id), layoutBytes(controlText(id, layoutSlotSize)));
+        m_layout.setValue(fieldSlot(id), layoutBytes(controlText(id, kLayoutSlotSize)));
     CDialog::onOK();
 }
 

@@ -14,7 +14,7 @@ namespace quorvel {
 class CLayoutDetailsDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr int templateId = 131;
+    static constexpr int kTemplateId = 131;
     // The one private message this dialog posts to itself: check a field
     // once its focus change has finished. The toolkit delivers it to
     // onPrivateMessage with the field's number as its value.

@@ -38,7 +38,7 @@ ControlTemplate firstNameSortBox()
 
 } // namespace
 
-COptionsDlg::COptionsDlg(QWidget* parent) : CDialog(templateId, parent) {}
+COptionsDlg::COptionsDlg(QWidget* parent) : CDialog(kTemplateId, parent) {}
 
 COptionsDlg::~COptionsDlg() = default;
 
@@ -74,8 +74,8 @@ bool COptionsDlg::onInitDialog()
     setControlText(IdTopMargin, QString::fromStdString(m_topMargin));
     setControlText(IdLeftMargin, QString::fromStdString(m_leftMargin));
 
-    spinSetRange(IdTopSpin, topLower, topUpper);
-    spinSetRange(IdHeightSpin, heightLower, heightSpinTop);
+    spinSetRange(IdTopSpin, kTopLower, kTopUpper);
+    spinSetRange(IdHeightSpin, kHeightLower, kHeightSpinTop);
     refreshSpinDisplays();
 
     listClear(IdCardVersion);
@@ -123,8 +123,8 @@ int COptionsDlg::onSpinStep(int id, int step)
         return 0;
     const bool top = id == IdTopSpin;
     const LayoutSlot slot = top ? bodyTop : bodyHeight;
-    const int lower = top ? topLower : heightLower;
-    const int upper = top ? topUpper : heightUpper;
+    const int lower = top ? kTopLower : kHeightLower;
+    const int upper = top ? kTopUpper : kHeightUpper;
 
     // The display, not the button's own position, holds the value: the
     // height goes on past the top of its button's range. Every press moves

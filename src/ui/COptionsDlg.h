@@ -22,7 +22,7 @@ class CLayoutDetailsDlg;
 class COptionsDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr int templateId = 130;
+    static constexpr int kTemplateId = 130;
 
     enum ControlId : int {
         IdPrinter = 1012,
@@ -40,8 +40,8 @@ public:
 
     // Steps of the spin buttons, in hundredths of an inch. The height's
     // display goes further than its button's own range.
-    static constexpr int topLower = 100, topUpper = 150;
-    static constexpr int heightLower = 150, heightUpper = 220, heightSpinTop = 200;
+    static constexpr int kTopLower = 100, kTopUpper = 150;
+    static constexpr int kHeightLower = 150, kHeightUpper = 220, kHeightSpinTop = 200;
 
     explicit COptionsDlg(QWidget* parent = nullptr);
     ~COptionsDlg() override;

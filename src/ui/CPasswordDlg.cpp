@@ -5,18 +5,18 @@
 
 namespace quorvel {
 
-CPasswordDlg::CPasswordDlg(QWidget* parent) : CDialog(templateId, parent) {}
+CPasswordDlg::CPasswordDlg(QWidget* parent) : CDialog(kTemplateId, parent) {}
 
 bool CPasswordDlg::onInitDialog()
 {
-    setControlText(textId, QString::fromUtf8(loadString(PasswordPromptText)));
+    setControlText(kTextId, QString::fromUtf8(loadString(PasswordPromptText)));
     return true;
 }
 
 void CPasswordDlg::refuse()
 {
     const QString sorry = QString::fromUtf8(loadString(PasswordRefused));
-    setControlText(textId, sorry);
+    setControlText(kTextId, sorry);
     setTitle(sorry);
     if (m_failedOnce)
         endDialog(IDCANCEL);
@@ -39,17 +39,17 @@ bool CPasswordDlg::matches(const QString& typed) const
 void CPasswordDlg::onEditChanged(int id)
 {
     // Once the prompt has ended, late edits (a paste still in flight) change nothing.
-    if (id != editId || hasEnded())
+    if (id != kEditId || hasEnded())
         return;
     if (m_failedOnce)
         refuse();
-    const QString typed = controlText(editId);
+    const QString typed = controlText(kEditId);
     if (matches(typed)) {
         m_passwordAccepted = true;
         endDialog(IDOK);
         return;
     }
-    if (typed.toUcs4().size() > maxPasswordLength)
+    if (typed.toUcs4().size() > kMaxPasswordLength)
         refuse();
 }
 

@@ -13,10 +13,10 @@ namespace quorvel {
 class CPasswordDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr int templateId = 120;
-    static constexpr int maxPasswordLength = 13;
-    static constexpr int editId = 244;
-    static constexpr int textId = 245;
+    static constexpr int kTemplateId = 120;
+    static constexpr int kMaxPasswordLength = 13;
+    static constexpr int kEditId = 244;
+    static constexpr int kTextId = 245;
 
     explicit CPasswordDlg(QWidget* parent = nullptr);
 

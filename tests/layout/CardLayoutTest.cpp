@@ -23,7 +23,7 @@ std::string image(const CardLayout& layout)
 
 std::string slotBytes(const CardLayout& layout, int slot)
 {
-    return image(layout).substr(slot * layoutSlotSize, layoutSlotSize);
+    return image(layout).substr(slot * kLayoutSlotSize, kLayoutSlotSize);
 }
 
 // The defaults of the four card versions, one row per value in slot order of
@@ -100,7 +100,7 @@ TEST(CardLayoutValue, NeverReadsPastItsSlot)
     EXPECT_EQ(layout.value(50), "");
     EXPECT_EQ(layout.value(-1), "");
     layout.setValue(50, "1.00"); // ignored, nothing outside the record changes
-    EXPECT_EQ(image(layout), std::string(layoutSize, '7'));
+    EXPECT_EQ(image(layout), std::string(kLayoutSize, '7'));
 }
 
 TEST(LayoutDefaults, VersionZeroImage)
@@ -120,7 +120,7 @@ TEST(LayoutDefaults, EveryVersionMatchesTheCardTable)
         CardLayout expected;
         for (const auto& row : kDefaults)
             expected.setValue(row.slot, row.versions[version]);
-        for (int slot = 0; slot < layoutSlotCount; ++slot)
+        for (int slot = 0; slot < kLayoutSlotCount; ++slot)
             EXPECT_EQ(slotBytes(layout, slot), slotBytes(expected, slot)) << "version " << version << " slot " << slot;
     }
 }
@@ -128,8 +128,8 @@ TEST(LayoutDefaults, EveryVersionMatchesTheCardTable)
 TEST(LayoutDefaults, VersionWithoutStringsIsAllZero)
 {
     // Numbers 1500 and up are not in the string table.
-    EXPECT_EQ(image(defaults(50)), std::string(layoutSize, '\0'));
-    EXPECT_EQ(image(defaults(-1)), std::string(layoutSize, '\0'));
+    EXPECT_EQ(image(defaults(50)), std::string(kLayoutSize, '\0'));
+    EXPECT_EQ(image(defaults(-1)), std::string(kLayoutSize, '\0'));
 }
 
 TEST(LayoutFile, NamesPerVersion)
@@ -181,7 +181,7 @@ TEST(LayoutFile, MissingFileGivesDefaultsOfThatVersion)
     CardLayout layout;
     layout.bytes.fill(0xAA);
     EXPECT_FALSE(readLayoutFile(layout, 1, dir.path()));
-    EXPECT_EQ(image(layout), std::string(layoutSize, '\0'));
+    EXPECT_EQ(image(layout), std::string(kLayoutSize, '\0'));
     loadLayout(layout, 1, dir.path());
     EXPECT_EQ(layout, defaults(1));
 

@@ -58,8 +58,8 @@ TEST(PrintJob, BlankNamePrintsNothing)
     };
     for (const Case& c : cases) {
         CardFixture f;
-        f.setText(publisher_layout::firstName, c.first);
-        f.setText(publisher_layout::lastName, c.last);
+        f.setText(publisher_layout::kFirstName, c.first);
+        f.setText(publisher_layout::kLastName, c.last);
         f.put();
         f.card.lastNameFirst = c.lastNameFirst;
         RecordingSurface s;

@@ -246,8 +246,8 @@ TEST(RelabelledTexts, ColumnLabelsAndResetButtonOfTheLayoutDetails)
 TEST(RelabelledTexts, RefusalOfThePasswordPrompt)
 {
     std::unique_ptr<CDialog> prompt = openPassword();
-    QTest::keyClick(prompt->control(CPasswordDlg::editId), Qt::Key_Return);
-    expectShownWhole(*prompt, CPasswordDlg::textId, text(103));
+    QTest::keyClick(prompt->control(CPasswordDlg::kEditId), Qt::Key_Return);
+    expectShownWhole(*prompt, CPasswordDlg::kTextId, text(103));
 }
 
 TEST(RelabelledTexts, EveryCaptionOfTheFilterButtonAsWritten)
@@ -290,7 +290,7 @@ TEST(DialogPlacement, PasswordPromptOpensInTheMiddleOfTheScreen)
         [&](CPasswordDlg& dialog) {
             prompt = dialog.frameGeometry();
             screen = dialog.screen()->availableGeometry();
-            QTest::keyClicks(dialog.control(CPasswordDlg::editId), "clef");
+            QTest::keyClicks(dialog.control(CPasswordDlg::kEditId), "clef");
         },
         &reached);
     ASSERT_TRUE(reached);
@@ -343,7 +343,7 @@ TEST_P(AltWithAFreeLetter, TypesNothingIntoTheField)
 INSTANTIATE_TEST_SUITE_P(Dialogs, AltWithAFreeLetter,
                          ::testing::Values(AltRow{"OptionsMargin", openOptions, COptionsDlg::IdTopMargin},
                                            AltRow{"DetailsField", openDetails, 1031},
-                                           AltRow{"PasswordField", openPassword, CPasswordDlg::editId}),
+                                           AltRow{"PasswordField", openPassword, CPasswordDlg::kEditId}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Accelerators, AltWithTheLetterOfAButtonStillPressesIt)

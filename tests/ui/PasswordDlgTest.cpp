@@ -23,7 +23,7 @@ struct Prompt {
         dialog.setExpectedPassword(stored, "CP1252");
         dialog.create();
         dialog.show();
-        edit = dialog.controlAs<QLineEdit>(CPasswordDlg::editId);
+        edit = dialog.controlAs<QLineEdit>(CPasswordDlg::kEditId);
     }
     // QTest knows keys for ASCII only; other characters arrive as text.
     void type(const QString& text)
@@ -36,7 +36,7 @@ struct Prompt {
         }
     }
     void ok() { QTest::keyClick(edit, Qt::Key_Return); }
-    QString message() const { return dialog.controlText(CPasswordDlg::textId); }
+    QString message() const { return dialog.controlText(CPasswordDlg::kTextId); }
 };
 
 const QString askText = QString::fromUtf8(loadString(PasswordPromptText));
@@ -158,7 +158,7 @@ TEST(PasswordPrompt, ModalRunReturnsOnceTheTextMatches)
 {
     CPasswordDlg dialog;
     dialog.setExpectedPassword("ok", "CP1252");
-    QTimer::singleShot(0, &dialog, [&] { QTest::keyClicks(dialog.control(CPasswordDlg::editId), "ok"); });
+    QTimer::singleShot(0, &dialog, [&] { QTest::keyClicks(dialog.control(CPasswordDlg::kEditId), "ok"); });
     QTimer::singleShot(5000, &dialog, [&] { dialog.endDialog(-5); });
     dialog.doModal();
     EXPECT_TRUE(dialog.passwordAccepted());
