@@ -145,34 +145,42 @@ TEST(LayoutFile, BuildOffersOneVersion)
     EXPECT_EQ(cardVersionCount(), 1);
 }
 
-TEST(LayoutFile, ReadTakesOnlyAFull400Bytes)
+struct FileSizeRow {
+    const char* name;
+    std::size_t size;
+    bool full;
+};
+
+class LayoutFileOfSize : public ::testing::TestWithParam<FileSizeRow> {};
+
+TEST_P(LayoutFileOfSize, ReadTakesOnlyAFull400Bytes)
 {
+    const FileSizeRow& c = GetParam();
     TempDir dir;
     std::string stored(500, '\0');
     for (int i = 0; i < 500; ++i)
         stored[i] = static_cast<char>('A' + i % 26);
 
-    struct Case {
-        std::size_t size;
-        bool full;
-    } const cases[] = {{500, true}, {400, true}, {399, false}, {0, false}};
-    for (const auto& c : cases) {
-        writeBytes(dir / "cplot2.dat", stored.substr(0, c.size));
-        CardLayout layout;
-        layout.bytes.fill(0xAA);
-        EXPECT_EQ(readLayoutFile(layout, 2, dir.path()), c.full) << c.size;
-        if (c.full) {
-            EXPECT_EQ(image(layout), stored.substr(0, 400)) << c.size;
-        }
+    writeBytes(dir / "cplot2.dat", stored.substr(0, c.size));
+    CardLayout layout;
+    layout.bytes.fill(0xAA);
+    EXPECT_EQ(readLayoutFile(layout, 2, dir.path()), c.full) << c.size;
+    if (c.full) {
+        EXPECT_EQ(image(layout), stored.substr(0, 400)) << c.size;
+    }
 
-        loadLayout(layout, 2, dir.path());
-        if (c.full) {
-            EXPECT_EQ(image(layout), stored.substr(0, 400)) << c.size;
-        } else {
-            EXPECT_EQ(layout, defaults(2)) << "a short file gives the defaults, size " << c.size;
-        }
+    loadLayout(layout, 2, dir.path());
+    if (c.full) {
+        EXPECT_EQ(image(layout), stored.substr(0, 400)) << c.size;
+    } else {
+        EXPECT_EQ(layout, defaults(2)) << "a short file gives the defaults, size " << c.size;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutFileOfSize,
+                         ::testing::Values(FileSizeRow{"Longer", 500, true}, FileSizeRow{"Exact", 400, true},
+                                           FileSizeRow{"OneShort", 399, false}, FileSizeRow{"Empty", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayoutFile, MissingFileGivesDefaultsOfThatVersion)
 {
