@@ -136,23 +136,32 @@ TEST_F(PublisherFileTest, FullMobilePhoneRunsOnIntoTheNextField)
     EXPECT_EQ(b[160], 0);
 }
 
-TEST_F(PublisherFileTest, CountsOnlyCompleteRecords)
+struct FileSizeRow {
+    const char* name;
+    std::size_t size;
+    int expected;
+};
+
+class PublisherFileOfSize : public PublisherFileTest, public ::testing::WithParamInterface<FileSizeRow> {};
+
+TEST_P(PublisherFileOfSize, CountsOnlyCompleteRecords)
 {
-    struct Case {
-        std::size_t size;
-        int expected;
-    };
-    const Case cases[] = {{pl::kRecordSize * 5, 5}, {pl::kRecordSize * 5 + 100, 5}, {pl::kRecordSize, 1},
-                          {pl::kRecordSize - 1, 1}, {0, 1}};
-    for (const Case& c : cases) {
-        std::vector<std::uint8_t> file(c.size, 0);
-        if (!file.empty())
-            file[std::min<std::size_t>(pl::kPlainTextMarker, file.size() - 1)] = 'A';
-        write(kPublisherFileName, file);
-        load();
-        EXPECT_EQ(table.recordCount, c.expected) << "file of " << c.size << " bytes";
-    }
+    const FileSizeRow& c = GetParam();
+    std::vector<std::uint8_t> file(c.size, 0);
+    if (!file.empty())
+        file[std::min<std::size_t>(pl::kPlainTextMarker, file.size() - 1)] = 'A';
+    write(kPublisherFileName, file);
+    load();
+    EXPECT_EQ(table.recordCount, c.expected) << "file of " << c.size << " bytes";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PublisherFileOfSize,
+                         ::testing::Values(FileSizeRow{"FiveRecords", pl::kRecordSize * 5, 5},
+                                           FileSizeRow{"FiveRecordsAndAPart", pl::kRecordSize * 5 + 100, 5},
+                                           FileSizeRow{"HeaderOnly", pl::kRecordSize, 1},
+                                           FileSizeRow{"ShortHeader", pl::kRecordSize - 1, 1},
+                                           FileSizeRow{"Empty", 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PublisherFileTest, MissingOrEmptyFileGivesPlainHeaderWithoutPasswordAndNoGroups)
 {
