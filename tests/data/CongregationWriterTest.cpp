@@ -15,49 +15,63 @@ namespace pl = quorvel::publisher_layout;
 
 namespace {
 
-TEST(CongregationWriter, RefusesTextsTheScramblingCannotCarry)
+struct ScrambleRow {
+    const char* name;
+    std::string text;
+    std::size_t field;
+    bool fits;
+};
+
+class CongregationWriterScrambling : public ::testing::TestWithParam<ScrambleRow> {};
+
+TEST_P(CongregationWriterScrambling, RefusesTextsTheScramblingCannotCarry)
 {
-    struct Case {
-        std::string text;
-        std::size_t field;
-        bool fits;
-    };
-    const std::string pad19(19, 'a');
-    const std::string pad27(27, 'a');
-    const std::string pad30(30, 'a');
-    const Case cases[] = {
-        {pad19 + "w", pl::kFirstName, false},          // 'w' + 19 + 37 = 175, kept by the reader
-        {pad19 + "w", pl::kHomePhone, false},          // too long for a phone
-        {pad27 + "o", pl::kAddress, false},            // 175 in the first 30 address bytes
-        {pad30 + "m", pl::kAddress, true},             // 175 from position 30 on is shifted back
-        {"\xDB", pl::kLastName, false},                // would be stored as a zero byte
-        {"\xAF\xAF", pl::kFirstName, true},            // a plain 175 is stored as is
-        {std::string(21, 'a'), pl::kFirstName, false}, // no room for the terminator
-        {"Jean", pl::kFirstName, true},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(fitsScrambled(c.text, c.field), c.fits) << c.text << " at " << c.field;
-        Congregation congregation;
-        PublisherSpec p = publisher("A", "B", 20);
-        if (c.field == pl::kFirstName)
-            p.firstName = c.text;
-        else if (c.field == pl::kLastName)
-            p.lastName = c.text;
-        else if (c.field == pl::kAddress)
-            p.address = c.text;
-        else
-            p.homePhone = c.text;
-        congregation.publishers = {p};
-        if (c.fits) {
-            EXPECT_NO_THROW(congregation.publisherFileBytes());
-        } else {
-            EXPECT_THROW(congregation.publisherFileBytes(), std::invalid_argument) << c.text;
-            congregation.scrambled = false;
-            if (c.text.size() < 21 && !(c.field == pl::kHomePhone))
-                EXPECT_NO_THROW(congregation.publisherFileBytes()) << "plain data has no such limit";
-        }
+    const ScrambleRow& c = GetParam();
+    EXPECT_EQ(fitsScrambled(c.text, c.field), c.fits) << c.text << " at " << c.field;
+    Congregation congregation;
+    PublisherSpec p = publisher("A", "B", 20);
+    if (c.field == pl::kFirstName)
+        p.firstName = c.text;
+    else if (c.field == pl::kLastName)
+        p.lastName = c.text;
+    else if (c.field == pl::kAddress)
+        p.address = c.text;
+    else
+        p.homePhone = c.text;
+    congregation.publishers = {p};
+    if (c.fits) {
+        EXPECT_NO_THROW(congregation.publisherFileBytes());
+    } else {
+        EXPECT_THROW(congregation.publisherFileBytes(), std::invalid_argument) << c.text;
+        congregation.scrambled = false;
+        if (c.text.size() < 21 && !(c.field == pl::kHomePhone))
+            EXPECT_NO_THROW(congregation.publisherFileBytes()) << "plain data has no such limit";
     }
 }
+
+const std::string pad19(19, 'a');
+const std::string pad27(27, 'a');
+const std::string pad30(30, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CongregationWriterScrambling,
+    ::testing::Values(
+        // 'w' + 19 + 37 = 175, kept by the reader
+        ScrambleRow{"ScrambledTo175InAName", pad19 + "w", pl::kFirstName, false},
+        // too long for a phone
+        ScrambleRow{"PhoneTooLong", pad19 + "w", pl::kHomePhone, false},
+        // 175 in the first 30 address bytes
+        ScrambleRow{"ScrambledTo175EarlyInTheAddress", pad27 + "o", pl::kAddress, false},
+        // 175 from position 30 on is shifted back
+        ScrambleRow{"ScrambledTo175LateInTheAddress", pad30 + "m", pl::kAddress, true},
+        // would be stored as a zero byte
+        ScrambleRow{"ScrambledToZero", "\xDB", pl::kLastName, false},
+        // a plain 175 is stored as is
+        ScrambleRow{"Plain175", "\xAF\xAF", pl::kFirstName, true},
+        // no room for the terminator
+        ScrambleRow{"NoRoomForTheTerminator", std::string(21, 'a'), pl::kFirstName, false},
+        ScrambleRow{"OrdinaryName", "Jean", pl::kFirstName, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class CongregationWriterFiles : public DataDirTest {};
 

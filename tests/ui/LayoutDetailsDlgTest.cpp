@@ -87,26 +87,29 @@ TEST(LayoutDetailsOpening, RelabelsTheColumnsAndShowsEveryValue)
     EXPECT_EQ(d.focus(), d.field(1031));
 }
 
-TEST(LayoutDetailsOpening, TitleAndResetButtonNameTheCardVersion)
+struct VersionRow {
+    int version;
+    QString title;
+    QString reset;
+};
+
+class LayoutDetailsOfVersion : public ::testing::TestWithParam<VersionRow> {};
+
+TEST_P(LayoutDetailsOfVersion, TitleAndResetButtonNameTheCardVersion)
 {
-    struct Case {
-        int version;
-        QString title;
-        QString reset;
-    };
-    const Case cases[] = {
-        {0, QStringLiteral("Détails de la mise ne page - S-21-F  10/15"),
-         QStringLiteral("Retour aux valeurs par défaut - S-21-F  10/15")},
-        {2, QStringLiteral("Détails de la mise ne page - S-21-F  4/05  Imprimé au Canada"),
-         QStringLiteral("Retour aux valeurs par défaut - S-21-F  4/05  Imprimé au Canada")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.version);
-        Details d(distinctLayout(), c.version);
-        EXPECT_EQ(d.dialog.windowTitle(), c.title);
-        EXPECT_EQ(d.dialog.controlText(Id::IdReset), c.reset);
-    }
+    const VersionRow& c = GetParam();
+    Details d(distinctLayout(), c.version);
+    EXPECT_EQ(d.dialog.windowTitle(), c.title);
+    EXPECT_EQ(d.dialog.controlText(Id::IdReset), c.reset);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, LayoutDetailsOfVersion,
+    ::testing::Values(VersionRow{0, QStringLiteral("Détails de la mise ne page - S-21-F  10/15"),
+                                 QStringLiteral("Retour aux valeurs par défaut - S-21-F  10/15")},
+                      VersionRow{2, QStringLiteral("Détails de la mise ne page - S-21-F  4/05  Imprimé au Canada"),
+                                 QStringLiteral("Retour aux valeurs par défaut - S-21-F  4/05  Imprimé au Canada")}),
+    [](const auto& info) { return "Version" + std::to_string(info.param.version); });
 
 // ---- checks when a field is left ----
 
