@@ -58,7 +58,7 @@ void checkBooks(const quorvel::RecordingSurface& surface)
 {
     if (!surface.objectProblems().empty())
         __builtin_trap();
-    if (surface.documentsStarted != surface.documentsEnded || surface.pagesStarted != surface.pagesEnded)
+    if (surface.documentsStarted() != surface.documentsEnded() || surface.pagesStarted() != surface.pagesEnded())
         __builtin_trap();
 }
 
@@ -80,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const int versions = cardVersionCount() > 0 ? cardVersionCount() : 1;
     const int cardVersion = s[3] % versions;
-    writeSection(publisherFileName, in.section());
-    writeSection(extendedFileName, in.section());
-    writeSection(remarksFileName, in.section());
+    writeSection(kPublisherFileName, in.section());
+    writeSection(kExtendedFileName, in.section());
+    writeSection(kRemarksFileName, in.section());
     writeSection(layoutFileName(cardVersion).c_str(), in.section());
     const std::string topMargin(in.section());
     const std::string leftMargin(in.section());

@@ -17,18 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         header = size;
 
     static auto table = std::make_unique<quorvel::PublisherTable>();
-    std::memset(table->data(), 0, quorvel::recordCapacity * quorvel::publisher_layout::recordSize);
+    std::memset(table->data(), 0, quorvel::kRecordCapacity * quorvel::publisher_layout::kRecordSize);
     table->recordCount = static_cast<int>(publishers) + 1;
     for (std::size_t i = 0; i < publishers && 1 + 4 * i + 4 <= header; ++i) {
         std::uint8_t* r = table->record(static_cast<int>(i) + 1).bytes();
-        std::memcpy(r + quorvel::publisher_layout::publisherId, data + 1 + 4 * i, 4);
+        std::memcpy(r + quorvel::publisher_layout::kPublisherId, data + 1 + 4 * i, 4);
     }
-    writeFuzzFile(quorvel::extendedFileName, data + header, size - header);
+    writeFuzzFile(quorvel::kExtendedFileName, data + header, size - header);
 
     quorvel::ExtendedData extended;
     extended.directory = fuzzDirectory();
     quorvel::loadExtendedCount(extended);
-    if (extended.extendedRecordCount < 0 || extended.extendedRecordCount > quorvel::extended_layout::maxRecords)
+    if (extended.extendedRecordCount < 0 || extended.extendedRecordCount > quorvel::extended_layout::kMaxRecords)
         __builtin_trap();
     std::size_t total = 0;
     for (int round = 0; round < 2; ++round) {

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    constexpr std::size_t recordSize = quorvel::publisher_layout::recordSize;
+    constexpr std::size_t recordSize = quorvel::publisher_layout::kRecordSize;
     static auto table = std::make_unique<quorvel::PublisherTable>();
     std::uint8_t* record = table->record(1).bytes();
     std::memset(record, 0, recordSize);

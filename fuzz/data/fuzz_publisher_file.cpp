@@ -18,16 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (groupSize > size)
         groupSize = size;
-    writeFuzzFile(quorvel::publisherFileName, data + groupSize, size - groupSize);
+    writeFuzzFile(quorvel::kPublisherFileName, data + groupSize, size - groupSize);
     if (groupSize > 0)
-        writeFuzzFile(quorvel::groupFileName, data, groupSize);
+        writeFuzzFile(quorvel::kGroupFileName, data, groupSize);
     else
-        removeFuzzFile(quorvel::groupFileName);
+        removeFuzzFile(quorvel::kGroupFileName);
 
     static auto table = std::make_unique<quorvel::PublisherTable>();
     quorvel::GroupFile groups;
     quorvel::loadPublisherData(*table, groups, fuzzDirectory());
-    if (table->recordCount < 1 || table->recordCount > quorvel::recordCapacity)
+    if (table->recordCount < 1 || table->recordCount > quorvel::kRecordCapacity)
         __builtin_trap();
 
     const auto language = quorvel::LanguageProfile::fromCode("french");

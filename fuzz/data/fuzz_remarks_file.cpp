@@ -16,16 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         header = size;
 
     static auto table = std::make_unique<quorvel::PublisherTable>();
-    std::memset(table->data(), 0, quorvel::recordCapacity * quorvel::publisher_layout::recordSize);
+    std::memset(table->data(), 0, quorvel::kRecordCapacity * quorvel::publisher_layout::kRecordSize);
     table->recordCount = static_cast<int>(publishers) + 1;
     for (std::size_t i = 0; i < publishers && 1 + 2 * i + 2 <= header; ++i)
-        std::memcpy(table->record(static_cast<int>(i) + 1).bytes() + quorvel::publisher_layout::publisherId,
+        std::memcpy(table->record(static_cast<int>(i) + 1).bytes() + quorvel::publisher_layout::kPublisherId,
                     data + 1 + 2 * i, 2);
-    writeFuzzFile(quorvel::remarksFileName, data + header, size - header);
+    writeFuzzFile(quorvel::kRemarksFileName, data + header, size - header);
 
     static auto remarks = std::make_unique<quorvel::RemarkTable>();
     quorvel::loadRemarks(*remarks, *table, fuzzDirectory());
-    if (remarks->remarkCount < 1 || remarks->remarkCount > quorvel::remark_layout::lastRemarkCount)
+    if (remarks->remarkCount < 1 || remarks->remarkCount > quorvel::remark_layout::kLastRemarkCount)
         __builtin_trap();
     std::size_t total = 0;
     for (int i = 1; i < table->recordCount; ++i)

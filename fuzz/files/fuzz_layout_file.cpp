@@ -16,14 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CardLayout layout;
     const bool read = readLayoutFile(layout, version, fuzzDirectory());
-    if (read != (size >= static_cast<std::size_t>(layoutSize)))
+    if (read != (size >= static_cast<std::size_t>(kLayoutSize)))
         __builtin_trap();
     loadLayout(layout, version, fuzzDirectory());
 
     std::size_t total = 0;
-    for (int slot = 0; slot < layoutSlotCount; ++slot) {
+    for (int slot = 0; slot < kLayoutSlotCount; ++slot) {
         const std::string_view value = layout.value(slot);
-        if (value.size() > static_cast<std::size_t>(layoutSlotSize))
+        if (value.size() > static_cast<std::size_t>(kLayoutSlotSize))
             __builtin_trap();
         std::string text(value);
         if (normalizeLayoutValue(text))

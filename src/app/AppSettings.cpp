@@ -27,7 +27,7 @@ int lowByte(int value)
 // the first one lacks.
 class LayeredProfile {
 public:
-    LayeredProfile(IniFile own, IniFile defaults) : own_(std::move(own)), defaults_(std::move(defaults)) {}
+    LayeredProfile(IniFile own, IniFile defaults) : m_own(std::move(own)), m_defaults(std::move(defaults)) {}
 
     int readInt(std::string_view section, std::string_view key, int fallback) const
     {
@@ -41,11 +41,11 @@ public:
 private:
     const IniFile& pick(std::string_view section, std::string_view key) const
     {
-        return own_.contains(section, key) ? own_ : defaults_;
+        return m_own.contains(section, key) ? m_own : m_defaults;
     }
 
-    IniFile own_;
-    IniFile defaults_;
+    IniFile m_own;
+    IniFile m_defaults;
 };
 
 } // namespace

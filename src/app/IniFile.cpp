@@ -10,7 +10,7 @@ namespace quorvel {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t npos = std::string::npos;
+constexpr std::size_t kNpos = std::string::npos;
 
 bool isBlank(char c)
 {
@@ -62,7 +62,7 @@ bool keyValue(std::string_view line, std::string_view& key, std::string_view& va
     if (sectionName(line, name))
         return false;
     const auto eq = line.find('=');
-    if (eq == npos)
+    if (eq == kNpos)
         return false;
     key = trim(line.substr(0, eq));
     value = trim(line.substr(eq + 1));
@@ -75,11 +75,11 @@ IniFile IniFile::load(const std::filesystem::path& path)
 {
     std::string bytes;
     bool complete = false;
-    if (!readRegularFile(path, maxFileSize, bytes, &complete))
+    if (!readRegularFile(path, kMaxFileSize, bytes, &complete))
         return {};
     if (!complete) {
         IniFile ini;
-        ini.tooLarge_ = true;
+        ini.m_tooLarge = true;
         return ini;
     }
     return parse(bytes);
@@ -89,15 +89,15 @@ IniFile IniFile::parse(std::string_view text)
 {
     IniFile ini;
     if (text.starts_with(kByteOrderMark)) {
-        ini.byteOrderMark_ = true;
+        ini.m_byteOrderMark = true;
         text.remove_prefix(kByteOrderMark.size());
     }
-    ini.finalLineEnd_ = text.empty() || text.back() == '\n' || text.back() == '\r';
+    ini.m_finalLineEnd = text.empty() || text.back() == '\n' || text.back() == '\r';
     while (!text.empty()) {
         const auto end = text.find_first_of("\r\n");
         Line parsed;
         parsed.text = std::string(text.substr(0, end));
-        if (end == npos) {
+        if (end == kNpos) {
             text = {};
         } else if (text[end] == '\n') {
             text.remove_prefix(end + 1);
@@ -108,42 +108,42 @@ IniFile IniFile::parse(std::string_view text)
             parsed.end = LineEnd::Cr;
             text.remove_prefix(end + 1);
         }
-        ini.lines_.push_back(std::move(parsed));
+        ini.m_lines.push_back(std::move(parsed));
     }
-    if (!ini.lines_.empty())
-        ini.defaultEnd_ = ini.lines_.front().end;
+    if (!ini.m_lines.empty())
+        ini.m_defaultEnd = ini.m_lines.front().end;
     return ini;
 }
 
 std::size_t IniFile::findSection(std::string_view section) const
 {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
         std::string_view name;
-        if (sectionName(lines_[i].text, name) && sameName(name, section))
+        if (sectionName(m_lines[i].text, name) && sameName(name, section))
             return i;
     }
-    return npos;
+    return kNpos;
 }
 
 std::size_t IniFile::findKey(std::size_t header, std::string_view key) const
 {
-    for (std::size_t i = header + 1; i < lines_.size(); ++i) {
+    for (std::size_t i = header + 1; i < m_lines.size(); ++i) {
         std::string_view name, k, v;
-        if (sectionName(lines_[i].text, name))
+        if (sectionName(m_lines[i].text, name))
             break;
-        if (keyValue(lines_[i].text, k, v) && sameName(k, key))
+        if (keyValue(m_lines[i].text, k, v) && sameName(k, key))
             return i;
     }
-    return npos;
+    return kNpos;
 }
 
 const IniFile::Line* IniFile::findLine(std::string_view section, std::string_view key) const
 {
     const auto header = findSection(section);
-    if (header == npos)
+    if (header == kNpos)
         return nullptr;
     const auto at = findKey(header, key);
-    return at == npos ? nullptr : &lines_[at];
+    return at == kNpos ? nullptr : &m_lines[at];
 }
 
 bool IniFile::contains(std::string_view section, std::string_view key) const
@@ -158,7 +158,7 @@ std::string IniFile::readString(std::string_view section, std::string_view key, 
         return std::string(fallback);
     std::string_view k, v;
     keyValue(line->text, k, v);
-    return std::string(v.substr(0, maxValueLength));
+    return std::string(v.substr(0, kMaxValueLength));
 }
 
 int IniFile::readInt(std::string_view section, std::string_view key, int fallback) const
@@ -189,16 +189,16 @@ int IniFile::readInt(std::string_view section, std::string_view key, int fallbac
 
 IniFile::Line IniFile::makeLine(std::string text) const
 {
-    return Line{std::move(text), defaultEnd_};
+    return Line{std::move(text), m_defaultEnd};
 }
 
 void IniFile::endLastLine()
 {
     // A file that stopped without a line end gets one before a new line
     // follows, in the file's own style.
-    if (!finalLineEnd_ && !lines_.empty())
-        lines_.back().end = defaultEnd_;
-    finalLineEnd_ = true;
+    if (!m_finalLineEnd && !m_lines.empty())
+        m_lines.back().end = m_defaultEnd;
+    m_finalLineEnd = true;
 }
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
@@ -207,30 +207,30 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     std::string entry = std::string(key) + "=" + std::string(value);
 
     auto header = findSection(section);
-    if (header == npos) {
+    if (header == kNpos) {
         endLastLine();
-        lines_.push_back(makeLine("[" + std::string(section) + "]"));
-        lines_.push_back(makeLine(std::move(entry)));
+        m_lines.push_back(makeLine("[" + std::string(section) + "]"));
+        m_lines.push_back(makeLine(std::move(entry)));
         return;
     }
     const auto at = findKey(header, key);
-    if (at != npos) {
-        lines_[at].text = std::move(entry);
+    if (at != kNpos) {
+        m_lines[at].text = std::move(entry);
         return;
     }
     // After the section's last key, so that blank lines and comments that
     // lead into the next section stay in front of it.
     std::size_t insertAt = header + 1;
-    for (std::size_t i = header + 1; i < lines_.size(); ++i) {
+    for (std::size_t i = header + 1; i < m_lines.size(); ++i) {
         std::string_view name, k, v;
-        if (sectionName(lines_[i].text, name))
+        if (sectionName(m_lines[i].text, name))
             break;
-        if (keyValue(lines_[i].text, k, v))
+        if (keyValue(m_lines[i].text, k, v))
             insertAt = i + 1;
     }
-    if (insertAt == lines_.size())
+    if (insertAt == m_lines.size())
         endLastLine();
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), makeLine(std::move(entry)));
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt), makeLine(std::move(entry)));
 }
 
 void IniFile::writeInt(std::string_view section, std::string_view key, int value)
@@ -241,14 +241,14 @@ void IniFile::writeInt(std::string_view section, std::string_view key, int value
 std::string IniFile::text() const
 {
     std::string out;
-    if (byteOrderMark_)
+    if (m_byteOrderMark)
         out += kByteOrderMark;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        out += lines_[i].text;
-        const bool last = i + 1 == lines_.size();
-        if (last && !finalLineEnd_)
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        out += m_lines[i].text;
+        const bool last = i + 1 == m_lines.size();
+        if (last && !m_finalLineEnd)
             break;
-        switch (lines_[i].end) {
+        switch (m_lines[i].end) {
         case LineEnd::Lf: out += '\n'; break;
         case LineEnd::CrLf: out += "\r\n"; break;
         case LineEnd::Cr: out += '\r'; break;
@@ -259,7 +259,7 @@ std::string IniFile::text() const
 
 bool IniFile::save(const std::filesystem::path& path) const
 {
-    if (tooLarge_)
+    if (m_tooLarge)
         return false;
     return writeOwnFile(path, text());
 }

@@ -17,12 +17,12 @@ public:
 
     // No profile the program writes comes near this; a larger file is not
     // taken as a profile at all.
-    static constexpr std::size_t maxFileSize = 1 << 20;
+    static constexpr std::size_t kMaxFileSize = 1 << 20;
     // Values longer than this are cut to it when read: no setting needs more.
-    static constexpr std::size_t maxValueLength = 255;
+    static constexpr std::size_t kMaxValueLength = 255;
 
     // Reads a file; a missing file or anything but a regular file gives an
-    // empty profile. A file over maxFileSize also reads as empty, and such a
+    // empty profile. A file over kMaxFileSize also reads as empty, and such a
     // profile is never saved over, so its bytes are not lost.
     static IniFile load(const std::filesystem::path& path);
     // Reads any bytes: LF, CR LF or CR-only line ends (mixed too), a UTF-8
@@ -31,7 +31,7 @@ public:
     static IniFile parse(std::string_view text);
 
     // The value of a key, blanks around it removed and cut to
-    // maxValueLength; `fallback` when absent.
+    // kMaxValueLength; `fallback` when absent.
     std::string readString(std::string_view section, std::string_view key, std::string_view fallback) const;
     // The leading decimal number of a value (blanks skipped, optional sign;
     // no digits give 0); `fallback` when the key is absent.
@@ -58,19 +58,19 @@ private:
         LineEnd end = LineEnd::Lf;   // how it ended (or would end)
     };
 
-    // Index of the first header line of a section, or npos.
+    // Index of the first header line of a section, or kNpos.
     std::size_t findSection(std::string_view section) const;
-    // Index of a key line within the section that starts at `header`, or npos.
+    // Index of a key line within the section that starts at `header`, or kNpos.
     std::size_t findKey(std::size_t header, std::string_view key) const;
     const Line* findLine(std::string_view section, std::string_view key) const;
     Line makeLine(std::string text) const;
     void endLastLine();
 
-    std::vector<Line> lines_;
-    bool byteOrderMark_ = false;
-    bool finalLineEnd_ = true; // the last line had a line end
-    LineEnd defaultEnd_ = LineEnd::Lf; // line end for new lines, after the file's first line
-    bool tooLarge_ = false;            // loaded from a file over maxFileSize
+    std::vector<Line> m_lines;
+    bool m_byteOrderMark = false;
+    bool m_finalLineEnd = true; // the last line had a line end
+    LineEnd m_defaultEnd = LineEnd::Lf; // line end for new lines, after the file's first line
+    bool m_tooLarge = false;            // loaded from a file over kMaxFileSize
 };
 
 } // namespace quorvel

@@ -198,15 +198,15 @@ std::optional<ExportOptions> parseOptions(const std::vector<std::string>& args, 
                 error = "--resolution needs a whole number of dots per inch, not \"" + v + "\"";
                 return std::nullopt;
             }
-            if (o.resolution < ExportOptions::minimumResolution) {
+            if (o.resolution < ExportOptions::kMinimumResolution) {
                 error = "--resolution " + v + " is too coarse: below " +
-                        std::to_string(ExportOptions::minimumResolution) +
+                        std::to_string(ExportOptions::kMinimumResolution) +
                         " dots per inch the card's rules cover its totals row; use 150 or more";
                 return std::nullopt;
             }
-            if (o.resolution > ExportOptions::maximumResolution) {
+            if (o.resolution > ExportOptions::kMaximumResolution) {
                 error = "--resolution " + v + " is too fine: at most " +
-                        std::to_string(ExportOptions::maximumResolution) + " dots per inch";
+                        std::to_string(ExportOptions::kMaximumResolution) + " dots per inch";
                 return std::nullopt;
             }
         } else if (a == "--page") {

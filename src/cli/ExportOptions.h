@@ -34,8 +34,8 @@ struct ExportOptions {
     std::optional<std::array<int, 3>> today; // year, month, day
     int resolution = 600;
     // Below this the card's thinnest rules cover its totals row.
-    static constexpr int minimumResolution = 150;
-    static constexpr int maximumResolution = 2400;
+    static constexpr int kMinimumResolution = 150;
+    static constexpr int kMaximumResolution = 2400;
     bool letter = false;
     std::optional<std::string> topMargin;
     std::optional<std::string> leftMargin;

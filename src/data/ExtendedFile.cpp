@@ -19,12 +19,12 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 FileHandle openExtendedFile(const std::filesystem::path& directory)
 {
-    const std::filesystem::path path = directory.empty() ? std::filesystem::path(extendedFileName)
-                                                         : directory / extendedFileName;
+    const std::filesystem::path path = directory.empty() ? std::filesystem::path(kExtendedFileName)
+                                                         : directory / kExtendedFileName;
     return FileHandle(openRegularFile(path));
 }
 
-constexpr int scrambleBase = 37;
+constexpr int kScrambleBase = 37;
 
 // Restores a scrambled text in place; the first zero, stored or restored, ends it.
 void decodeField(std::uint8_t* field, std::size_t size)
@@ -32,7 +32,7 @@ void decodeField(std::uint8_t* field, std::size_t size)
     for (std::size_t i = 0; i < size; ++i) {
         if (field[i] == 0)
             return;
-        field[i] = static_cast<std::uint8_t>(field[i] - (static_cast<int>(i) + scrambleBase));
+        field[i] = static_cast<std::uint8_t>(field[i] - (static_cast<int>(i) + kScrambleBase));
         if (field[i] == 0)
             return;
     }
@@ -56,18 +56,18 @@ bool readRecord(const ExtendedData& data, int n, std::uint16_t key, std::uint8_t
     FileHandle file = openExtendedFile(data.directory);
     if (!file)
         return false;
-    if (std::fseek(file.get(), static_cast<long>(n) * static_cast<long>(el::recordSize), SEEK_SET) != 0)
+    if (std::fseek(file.get(), static_cast<long>(n) * static_cast<long>(el::kRecordSize), SEEK_SET) != 0)
         return false;
-    if (std::fread(work, 1, el::recordSize, file.get()) != el::recordSize)
+    if (std::fread(work, 1, el::kRecordSize, file.get()) != el::kRecordSize)
         return false;
-    return readU16LE(work + el::ownerKey) == key;
+    return readU16LE(work + el::kOwnerKey) == key;
 }
 
 } // namespace
 
 std::string_view ExtendedData::fullName() const
 {
-    return fieldText(buffer.data() + el::fullName, el::fullNameSize);
+    return fieldText(buffer.data() + el::kFullName, el::kFullNameSize);
 }
 
 void loadExtendedCount(ExtendedData& data)
@@ -77,16 +77,16 @@ void loadExtendedCount(ExtendedData& data)
     if (!file)
         return;
     // Only complete records count; a larger file stops counting at the limit.
-    std::uint8_t block[el::recordSize];
+    std::uint8_t block[el::kRecordSize];
     int count = 0;
-    while (count < el::maxRecords && std::fread(block, 1, el::recordSize, file.get()) == el::recordSize)
+    while (count < el::kMaxRecords && std::fread(block, 1, el::kRecordSize, file.get()) == el::kRecordSize)
         ++count;
     data.extendedRecordCount = count;
 }
 
 int findExtendedRecord(ExtendedData& data, PublisherTable& table, int index)
 {
-    if (index < 1 || index >= table.recordCount || index >= recordCapacity)
+    if (index < 1 || index >= table.recordCount || index >= kRecordCapacity)
         return 0;
     const PublisherRecord rec = table.record(index);
     const int n = rec.extendedRecordNumber();
@@ -97,7 +97,7 @@ int findExtendedRecord(ExtendedData& data, PublisherTable& table, int index)
         return 0; // no file access
 
     data.buffer.fill(0);
-    std::array<std::uint8_t, el::recordSize> work{};
+    std::array<std::uint8_t, el::kRecordSize> work{};
     if (!readRecord(data, n, key, work.data())) {
         // A link that failed once is not tried again during the run.
         rec.clearExtendedRecordNumber();
@@ -107,15 +107,15 @@ int findExtendedRecord(ExtendedData& data, PublisherTable& table, int index)
     work[66] = 0;
     work[117] = 0;
     work[189] = 0;
-    decodeField(work.data() + el::fullName, el::fullNameSize);
-    decodeField(work.data() + el::extraText2, el::extraText2Size);
-    decodeField(work.data() + el::extraText3, el::extraText3Size);
+    decodeField(work.data() + el::kFullName, el::kFullNameSize);
+    decodeField(work.data() + el::kExtraText2, el::kExtraText2Size);
+    decodeField(work.data() + el::kExtraText3, el::kExtraText3Size);
     data.buffer = work;
 
     int flags = 0;
-    if (holdsLetter(data.buffer.data() + el::fullName, el::fullNameSize))
+    if (holdsLetter(data.buffer.data() + el::kFullName, el::kFullNameSize))
         flags |= ExtendedHasFullName;
-    if (holdsLetter(data.buffer.data() + el::extraText2, el::extraText2Size))
+    if (holdsLetter(data.buffer.data() + el::kExtraText2, el::kExtraText2Size))
         flags |= ExtendedHasText2;
     return flags;
 }

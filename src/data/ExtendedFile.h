@@ -9,18 +9,18 @@
 
 namespace quorvel {
 
-constexpr const char* extendedFileName = "xten7.dat";
+constexpr const char* kExtendedFileName = "xten7.dat";
 
 namespace extended_layout {
-constexpr std::size_t recordSize = 192;
-constexpr int maxRecords = 601;
-constexpr std::size_t ownerKey = 0;
-constexpr std::size_t fullName = 2;
-constexpr std::size_t fullNameSize = 65;
-constexpr std::size_t extraText2 = 67;
-constexpr std::size_t extraText2Size = 51;
-constexpr std::size_t extraText3 = 118;
-constexpr std::size_t extraText3Size = 72;
+constexpr std::size_t kRecordSize = 192;
+constexpr int kMaxRecords = 601;
+constexpr std::size_t kOwnerKey = 0;
+constexpr std::size_t kFullName = 2;
+constexpr std::size_t kFullNameSize = 65;
+constexpr std::size_t kExtraText2 = 67;
+constexpr std::size_t kExtraText2Size = 51;
+constexpr std::size_t kExtraText3 = 118;
+constexpr std::size_t kExtraText3Size = 72;
 } // namespace extended_layout
 
 // Flags returned by findExtendedRecord.
@@ -33,7 +33,7 @@ enum ExtendedFlags : int {
 // last successful lookup filled with a decoded record.
 struct ExtendedData {
     int extendedRecordCount = 0;
-    std::array<std::uint8_t, extended_layout::recordSize> buffer{};
+    std::array<std::uint8_t, extended_layout::kRecordSize> buffer{};
     std::filesystem::path directory; // where xten7.dat lies; empty = current directory
 
     // fullName of the buffer, still in the data's code page.

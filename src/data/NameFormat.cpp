@@ -16,7 +16,7 @@ bool isBlank(char c)
 
 bool isPublisherIndex(const PublisherTable& table, int index)
 {
-    return index >= 1 && index < table.recordCount && index < recordCapacity;
+    return index >= 1 && index < table.recordCount && index < kRecordCapacity;
 }
 
 // The 8 characters of a date field laid out as MM/DD/YYYY; a zero byte
@@ -121,7 +121,7 @@ std::string formatPublisherDate(const PublisherTable& table, int index, Publishe
     // A month the table has no name for shows as stored rather than as some
     // unrelated text of the string table.
     const std::string monthName =
-        (monthNumber >= 1 && monthNumber <= 12) ? std::string(loadString(116 + monthNumber)) : month;
+        (monthNumber >= 1 && monthNumber <= 12) ? std::string(loadString(MonthAbbreviationBase + monthNumber)) : month;
 
     if (format == 2) {
         if (language.is("cz"))

@@ -10,11 +10,11 @@
 
 namespace quorvel {
 
-constexpr int recordCapacity = 910;
-constexpr const char* publisherFileName = "tdat9.bin";
-constexpr const char* groupFileName = "bkstudy.dat";
+constexpr int kRecordCapacity = 910;
+constexpr const char* kPublisherFileName = "tdat9.bin";
+constexpr const char* kGroupFileName = "bkstudy.dat";
 
-// The publisher table: a zeroed block of recordCapacity records holding the
+// The publisher table: a zeroed block of kRecordCapacity records holding the
 // byte images of the publisher file. Record 0 is the header; publishers are
 // 1 .. recordCount - 1. Index 0 also stands for "no publisher".
 class PublisherTable {
@@ -39,17 +39,17 @@ private:
 };
 
 namespace group_layout {
-constexpr std::size_t fileSize = 1881;
-constexpr std::size_t groupCount = 0;
-constexpr int maxGroups = 20;
+constexpr std::size_t kFileSize = 1881;
+constexpr std::size_t kGroupCount = 0;
+constexpr int kMaxGroups = 20;
 } // namespace group_layout
 
 // The group file, read into a fixed 1881-byte image.
 struct GroupFile {
-    std::array<std::uint8_t, group_layout::fileSize> bytes{};
+    std::array<std::uint8_t, group_layout::kFileSize> bytes{};
 
-    std::int8_t groupCount() const { return static_cast<std::int8_t>(bytes[group_layout::groupCount]); }
-    void setGroupCount(std::int8_t count) { bytes[group_layout::groupCount] = static_cast<std::uint8_t>(count); }
+    std::int8_t groupCount() const { return static_cast<std::int8_t>(bytes[group_layout::kGroupCount]); }
+    void setGroupCount(std::int8_t count) { bytes[group_layout::kGroupCount] = static_cast<std::uint8_t>(count); }
     std::string_view groupName(int i) const; // restored text, still in the code page
 };
 

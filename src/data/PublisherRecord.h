@@ -11,36 +11,36 @@ namespace quorvel {
 
 // Byte image of one record of the publisher file (and of its header record).
 namespace publisher_layout {
-constexpr std::size_t recordSize = 816;
+constexpr std::size_t kRecordSize = 816;
 
 // Header record (record 0)
-constexpr std::size_t dataPassword = 2;
-constexpr std::size_t dataPasswordSize = 21;
-constexpr std::size_t plainTextMarker = 23;
+constexpr std::size_t kDataPassword = 2;
+constexpr std::size_t kDataPasswordSize = 21;
+constexpr std::size_t kPlainTextMarker = 23;
 
 // Publisher records
-constexpr std::size_t firstName = 2;
-constexpr std::size_t firstNameSize = 21;
-constexpr std::size_t lastName = 23;
-constexpr std::size_t lastNameSize = 21;
-constexpr std::size_t address = 44;
-constexpr std::size_t addressSize = 63;
-constexpr std::size_t homePhone = 107;
-constexpr std::size_t mobilePhone = 122;
-constexpr std::size_t spareText = 137;
-constexpr std::size_t phoneSize = 15;
-constexpr std::size_t baptismDate = 152;
-constexpr std::size_t birthDate = 161;
-constexpr std::size_t dateSize = 9;
-constexpr std::size_t anointedMark = 180;
-constexpr std::size_t groupNumber = 181;
-constexpr std::size_t publisherId = 182;
-constexpr std::size_t extendedRecordNumber = 184;
-constexpr std::size_t hiddenFlag = 200;
-constexpr std::size_t pioneerStatus = 202; // 12 months x 3 slots, 202 + 3m + s
-constexpr std::size_t personFlags = 239;
-constexpr std::size_t figures = 240;       // 5 kinds x 12 months x 3 slots of u16, 240 + 72f + 6m + 2s
-constexpr std::size_t remarkSlots = 600;   // 12 months x 3 slots of u16, 600 + 6m + 2s
+constexpr std::size_t kFirstName = 2;
+constexpr std::size_t kFirstNameSize = 21;
+constexpr std::size_t kLastName = 23;
+constexpr std::size_t kLastNameSize = 21;
+constexpr std::size_t kAddress = 44;
+constexpr std::size_t kAddressSize = 63;
+constexpr std::size_t kHomePhone = 107;
+constexpr std::size_t kMobilePhone = 122;
+constexpr std::size_t kSpareText = 137;
+constexpr std::size_t kPhoneSize = 15;
+constexpr std::size_t kBaptismDate = 152;
+constexpr std::size_t kBirthDate = 161;
+constexpr std::size_t kDateSize = 9;
+constexpr std::size_t kAnointedMark = 180;
+constexpr std::size_t kGroupNumber = 181;
+constexpr std::size_t kPublisherId = 182;
+constexpr std::size_t kExtendedRecordNumber = 184;
+constexpr std::size_t kHiddenFlag = 200;
+constexpr std::size_t kPioneerStatus = 202; // 12 months x 3 slots, 202 + 3m + s
+constexpr std::size_t kPersonFlags = 239;
+constexpr std::size_t kFigures = 240;       // 5 kinds x 12 months x 3 slots of u16, 240 + 72f + 6m + 2s
+constexpr std::size_t kRemarkSlots = 600;   // 12 months x 3 slots of u16, 600 + 6m + 2s
 } // namespace publisher_layout
 
 enum FigureKind : int {
@@ -71,27 +71,27 @@ public:
 
     std::uint8_t* bytes() const { return m_bytes; }
 
-    std::string_view firstName() const { return text(publisher_layout::firstName, publisher_layout::firstNameSize); }
-    std::string_view lastName() const { return text(publisher_layout::lastName, publisher_layout::lastNameSize); }
-    std::string_view address() const { return text(publisher_layout::address, publisher_layout::addressSize); }
-    std::string_view homePhone() const { return text(publisher_layout::homePhone, publisher_layout::phoneSize); }
-    std::string_view mobilePhone() const { return text(publisher_layout::mobilePhone, publisher_layout::phoneSize); }
+    std::string_view firstName() const { return text(publisher_layout::kFirstName, publisher_layout::kFirstNameSize); }
+    std::string_view lastName() const { return text(publisher_layout::kLastName, publisher_layout::kLastNameSize); }
+    std::string_view address() const { return text(publisher_layout::kAddress, publisher_layout::kAddressSize); }
+    std::string_view homePhone() const { return text(publisher_layout::kHomePhone, publisher_layout::kPhoneSize); }
+    std::string_view mobilePhone() const { return text(publisher_layout::kMobilePhone, publisher_layout::kPhoneSize); }
     // The raw 9-byte date fields (MMDDYYYY then a zero byte).
-    const std::uint8_t* baptismDateField() const { return m_bytes + publisher_layout::baptismDate; }
-    const std::uint8_t* birthDateField() const { return m_bytes + publisher_layout::birthDate; }
+    const std::uint8_t* baptismDateField() const { return m_bytes + publisher_layout::kBaptismDate; }
+    const std::uint8_t* birthDateField() const { return m_bytes + publisher_layout::kBirthDate; }
 
     // Header record only.
-    std::string_view dataPassword() const { return text(publisher_layout::dataPassword, publisher_layout::dataPasswordSize); }
-    std::uint8_t plainTextMarker() const { return m_bytes[publisher_layout::plainTextMarker]; }
+    std::string_view dataPassword() const { return text(publisher_layout::kDataPassword, publisher_layout::kDataPasswordSize); }
+    std::uint8_t plainTextMarker() const { return m_bytes[publisher_layout::kPlainTextMarker]; }
 
-    bool isAnointed() const { return m_bytes[publisher_layout::anointedMark] == 'A'; }
-    std::int8_t groupNumber() const { return static_cast<std::int8_t>(m_bytes[publisher_layout::groupNumber]); }
-    std::uint16_t publisherId() const { return readU16LE(m_bytes + publisher_layout::publisherId); }
-    std::uint16_t extendedRecordNumber() const { return readU16LE(m_bytes + publisher_layout::extendedRecordNumber); }
-    void clearExtendedRecordNumber() const { writeU16LE(m_bytes + publisher_layout::extendedRecordNumber, 0); }
-    bool isHidden() const { return m_bytes[publisher_layout::hiddenFlag] != 0; }
+    bool isAnointed() const { return m_bytes[publisher_layout::kAnointedMark] == 'A'; }
+    std::int8_t groupNumber() const { return static_cast<std::int8_t>(m_bytes[publisher_layout::kGroupNumber]); }
+    std::uint16_t publisherId() const { return readU16LE(m_bytes + publisher_layout::kPublisherId); }
+    std::uint16_t extendedRecordNumber() const { return readU16LE(m_bytes + publisher_layout::kExtendedRecordNumber); }
+    void clearExtendedRecordNumber() const { writeU16LE(m_bytes + publisher_layout::kExtendedRecordNumber, 0); }
+    bool isHidden() const { return m_bytes[publisher_layout::kHiddenFlag] != 0; }
 
-    std::uint8_t personFlags() const { return m_bytes[publisher_layout::personFlags]; }
+    std::uint8_t personFlags() const { return m_bytes[publisher_layout::kPersonFlags]; }
     int appointment() const { return personFlags() & 0x03; } // 1 ministerial servant, 2 elder
     bool isMale() const { return (personFlags() & 0x20) != 0; }
     bool isFemale() const { return (personFlags() & 0x40) != 0; }
@@ -99,23 +99,23 @@ public:
     // Low two bits: 0 publisher, 1 auxiliary pioneer, 2 regular pioneer, 3 another pioneer kind.
     int pioneerStatus(int month, int slot) const
     {
-        return m_bytes[publisher_layout::pioneerStatus + 3 * clampMonth(month) + clampSlot(slot)] & 0x03;
+        return m_bytes[publisher_layout::kPioneerStatus + 3 * clampMonth(month) + clampSlot(slot)] & 0x03;
     }
 
     // The stored 16-bit word of a figure, unmasked.
     std::uint16_t figureWord(int kind, int month, int slot) const
     {
         const int k = kind < 0 ? 0 : (kind > 4 ? 4 : kind);
-        return readU16LE(m_bytes + publisher_layout::figures + 72 * k + 6 * clampMonth(month) + 2 * clampSlot(slot));
+        return readU16LE(m_bytes + publisher_layout::kFigures + 72 * k + 6 * clampMonth(month) + 2 * clampSlot(slot));
     }
 
     std::uint16_t remarkSlot(int month, int slot) const
     {
-        return readU16LE(m_bytes + publisher_layout::remarkSlots + 6 * clampMonth(month) + 2 * clampSlot(slot));
+        return readU16LE(m_bytes + publisher_layout::kRemarkSlots + 6 * clampMonth(month) + 2 * clampSlot(slot));
     }
     void setRemarkSlot(int month, int slot, std::uint16_t number) const
     {
-        writeU16LE(m_bytes + publisher_layout::remarkSlots + 6 * clampMonth(month) + 2 * clampSlot(slot), number);
+        writeU16LE(m_bytes + publisher_layout::kRemarkSlots + 6 * clampMonth(month) + 2 * clampSlot(slot), number);
     }
 
 private:

@@ -19,7 +19,7 @@ namespace rl = remark_layout;
 // without a bound a file that never ends (a link to /dev/zero) or a huge
 // sparse one would be read for ever. Remark numbers are 16-bit in the
 // records program, so no file it writes holds more entries than this.
-constexpr int maxEntriesRead = 65535;
+constexpr int kMaxEntriesRead = 65535;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -32,7 +32,7 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 std::unordered_map<std::uint16_t, int> publisherIndexByKey(const PublisherTable& table)
 {
     std::unordered_map<std::uint16_t, int> byKey;
-    const int count = table.recordCount < recordCapacity ? table.recordCount : recordCapacity;
+    const int count = table.recordCount < kRecordCapacity ? table.recordCount : kRecordCapacity;
     byKey.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
     for (int i = 1; i < count; ++i)
         byKey.emplace(table.record(i).publisherId(), i);
@@ -41,28 +41,28 @@ std::unordered_map<std::uint16_t, int> publisherIndexByKey(const PublisherTable&
 
 } // namespace
 
-RemarkTable::RemarkTable() : entries(rl::tableSize, RemarkEntry{}) {}
+RemarkTable::RemarkTable() : entries(rl::kTableSize, RemarkEntry{}) {}
 
 std::string_view RemarkTable::text(int n) const
 {
     if (n <= 0 || n >= remarkCount || n >= static_cast<int>(entries.size()))
         return {};
-    return fieldText(entries[static_cast<std::size_t>(n)].data(), rl::textSize);
+    return fieldText(entries[static_cast<std::size_t>(n)].data(), rl::kTextSize);
 }
 
 void loadRemarks(RemarkTable& remarks, PublisherTable& table, const std::filesystem::path& directory)
 {
     // Remark numbers stored in the publisher file mean nothing to this
     // program: the links are rebuilt from the remarks file alone.
-    const int count = table.recordCount < recordCapacity ? table.recordCount : recordCapacity;
+    const int count = table.recordCount < kRecordCapacity ? table.recordCount : kRecordCapacity;
     for (int i = 1; i < count; ++i)
-        std::memset(table.record(i).bytes() + publisher_layout::remarkSlots, 0, 72);
+        std::memset(table.record(i).bytes() + publisher_layout::kRemarkSlots, 0, 72);
 
-    remarks.entries.assign(rl::tableSize, RemarkEntry{});
+    remarks.entries.assign(rl::kTableSize, RemarkEntry{});
     remarks.remarkCount = 1;
 
-    const std::filesystem::path path = directory.empty() ? std::filesystem::path(remarksFileName)
-                                                         : directory / remarksFileName;
+    const std::filesystem::path path = directory.empty() ? std::filesystem::path(kRemarksFileName)
+                                                         : directory / kRemarksFileName;
     FileHandle file(openRegularFile(path));
     if (!file)
         return;
@@ -73,17 +73,17 @@ void loadRemarks(RemarkTable& remarks, PublisherTable& table, const std::filesys
 
     const std::unordered_map<std::uint16_t, int> byKey = publisherIndexByKey(table);
     bool atEnd = false;
-    for (int read = 0; !atEnd && read < maxEntriesRead && remarks.remarkCount < rl::lastRemarkCount; ++read) {
+    for (int read = 0; !atEnd && read < kMaxEntriesRead && remarks.remarkCount < rl::kLastRemarkCount; ++read) {
         entry.fill(0);
         // A short read is the last one; its missing bytes stay zero.
         atEnd = std::fread(entry.data(), 1, entry.size(), file.get()) != entry.size();
 
-        const int month = entry[rl::month];
-        const std::uint16_t key = readU16LE(entry.data() + rl::publisherKey);
-        if (month == 0 || month > 12 || key < rl::lowestKey)
+        const int month = entry[rl::kMonth];
+        const std::uint16_t key = readU16LE(entry.data() + rl::kPublisherKey);
+        if (month == 0 || month > 12 || key < rl::kLowestKey)
             continue;
 
-        entry[rl::textSize] = 0;
+        entry[rl::kTextSize] = 0;
         char* text = reinterpret_cast<char*>(entry.data());
         trimTrailingBlanks(trimLeadingBlanks(text));
         if (text[0] == 0)
@@ -95,7 +95,7 @@ void loadRemarks(RemarkTable& remarks, PublisherTable& table, const std::filesys
         const int index = found->second;
 
         remarks.entries[static_cast<std::size_t>(remarks.remarkCount)] = entry;
-        table.record(index).setRemarkSlot(month - 1, entry[rl::year] % 2,
+        table.record(index).setRemarkSlot(month - 1, entry[rl::kYear] % 2,
                                           static_cast<std::uint16_t>(remarks.remarkCount));
         ++remarks.remarkCount;
     }

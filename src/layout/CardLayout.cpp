@@ -12,7 +12,7 @@ namespace {
 
 bool validSlot(int slot)
 {
-    return slot >= 0 && slot < layoutSlotCount;
+    return slot >= 0 && slot < kLayoutSlotCount;
 }
 
 std::filesystem::path layoutPath(int version, const std::filesystem::path& directory)
@@ -26,8 +26,8 @@ std::string_view CardLayout::value(int slot) const
 {
     if (!validSlot(slot))
         return {};
-    const char* start = reinterpret_cast<const char*>(bytes.data()) + slot * layoutSlotSize;
-    const char* end = std::find(start, start + layoutSlotSize, '\0');
+    const char* start = reinterpret_cast<const char*>(bytes.data()) + slot * kLayoutSlotSize;
+    const char* end = std::find(start, start + kLayoutSlotSize, '\0');
     return {start, static_cast<std::size_t>(end - start)};
 }
 
@@ -35,8 +35,8 @@ void CardLayout::setValue(int slot, std::string_view text)
 {
     if (!validSlot(slot))
         return;
-    const std::size_t length = std::min<std::size_t>(text.size(), layoutSlotSize - 1);
-    auto* start = bytes.data() + slot * layoutSlotSize;
+    const std::size_t length = std::min<std::size_t>(text.size(), kLayoutSlotSize - 1);
+    auto* start = bytes.data() + slot * kLayoutSlotSize;
     std::copy_n(text.data(), length, start);
     // Only the characters and their NUL are touched: what an earlier, longer
     // value left after the NUL stays, as in every layout file ever written.
@@ -63,7 +63,7 @@ void loadLayoutDefaults(CardLayout& layout, int version)
     if (version < 0)
         return; // no version below 0 has defaults; its numbers would land on other strings
     const int base = 20 * version;
-    for (int k = 0; k < headerItemCount; ++k) {
+    for (int k = 0; k < kHeaderItemCount; ++k) {
         layout.setValue(2 * k, loadString(LayoutXDefaultsFirst + base + k));
         layout.setValue(2 * k + 1, loadString(LayoutYDefaultsFirst + base + k));
     }
@@ -75,7 +75,7 @@ bool readLayoutFile(CardLayout& layout, int version, const std::filesystem::path
 {
     layout.bytes.fill(0);
     std::string bytes;
-    if (!readRegularFile(layoutPath(version, directory), layoutSize, bytes) || bytes.size() != layoutSize)
+    if (!readRegularFile(layoutPath(version, directory), kLayoutSize, bytes) || bytes.size() != kLayoutSize)
         return false;
     std::copy(bytes.begin(), bytes.end(), layout.bytes.begin());
     return true;

@@ -21,18 +21,18 @@ enum LayoutSlot : int {
     // 49 reserved
 };
 
-constexpr int layoutSlotCount = 50;
-constexpr int layoutSlotSize = 8;
-constexpr int layoutSize = layoutSlotCount * layoutSlotSize; // 400 bytes
-constexpr int headerItemCount = 12;
-constexpr int columnCount = 7;
+constexpr int kLayoutSlotCount = 50;
+constexpr int kLayoutSlotSize = 8;
+constexpr int kLayoutSize = kLayoutSlotCount * kLayoutSlotSize; // 400 bytes
+constexpr int kHeaderItemCount = 12;
+constexpr int kColumnCount = 7;
 
 inline constexpr LayoutSlot columnX(int c) { return static_cast<LayoutSlot>(columnX0 + c); }
 
 // The byte image is the file format: it is copied and written whole, so the
 // reserved slots keep whatever they hold.
 struct CardLayout {
-    std::array<std::uint8_t, layoutSize> bytes{};
+    std::array<std::uint8_t, kLayoutSize> bytes{};
 
     // Text of a slot up to its NUL (at most 8 bytes, never past the slot).
     std::string_view value(int slot) const;

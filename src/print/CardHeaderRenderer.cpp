@@ -13,8 +13,8 @@ namespace quorvel {
 namespace {
 
 // The platform's default character set: the data font ignores the language's.
-constexpr int defaultCharset = 1;
-constexpr std::string_view markText = "x";
+constexpr int kDefaultCharset = 1;
+constexpr std::string_view kMarkText = "x";
 
 std::string removeAll(std::string_view text, std::string_view what)
 {
@@ -61,7 +61,7 @@ void renderCardHeader(DrawingSurface& surface, const CardData& card)
         frame = drawFrameTitle(surface, card, g);
 
     const SurfaceObject dataFont =
-        surface.createFont({"Arial", fontHeightForTenths(100, g.ry), 400, defaultCharset, font_family::defaultPitch});
+        surface.createFont({"Arial", fontHeightForTenths(100, g.ry), 400, kDefaultCharset, font_family::defaultPitch});
     const SurfaceObject previousFont = surface.select(dataFont);
     surface.setTextAlign({HAlign::Left, VAlign::Top, false});
 
@@ -78,7 +78,7 @@ void renderCardHeader(DrawingSurface& surface, const CardData& card)
             sx = maleX, sy = maleY, mark = true;
         }
         if (mark && g.x(sx) != 0)
-            drawItem(surface, g, g.x(sx), g.y(sy), markText);
+            drawItem(surface, g, g.x(sx), g.y(sy), kMarkText);
     }
 
     // 3. address
@@ -107,9 +107,9 @@ void renderCardHeader(DrawingSurface& surface, const CardData& card)
 
     // 7, 8. appointment marks
     if (!full && record.appointment() == 2)
-        drawItem(surface, g, g.x(elderX), g.y(elderY), markText);
+        drawItem(surface, g, g.x(elderX), g.y(elderY), kMarkText);
     if (!full && record.appointment() == 1)
-        drawItem(surface, g, g.x(servantX), g.y(servantY), markText);
+        drawItem(surface, g, g.x(servantX), g.y(servantY), kMarkText);
 
     // 9. date of baptism
     const int baptismY = g.y(baptismDateY) + (full ? g.ry / 25 : 0);
@@ -122,7 +122,7 @@ void renderCardHeader(DrawingSurface& surface, const CardData& card)
         int y = baptismY;
         if (language.is("cz")) {
             if (card.cardVersion == 0) {
-                text = std::string(markText);
+                text = std::string(kMarkText);
                 if (record.isAnointed())
                     y -= g.ry / 12;
             } else {
@@ -135,7 +135,7 @@ void renderCardHeader(DrawingSurface& surface, const CardData& card)
     // 11. pioneer mark of the report month
     const int reportSlot = ((card.dates.reportYear % 2) + 2) % 2;
     if (!full && pioneerMonthStatus(record, card.dates.reportMonth, reportSlot) == 2)
-        drawItem(surface, g, g.x(pioneerX), g.y(pioneerY), markText);
+        drawItem(surface, g, g.x(pioneerX), g.y(pioneerY), kMarkText);
 
     if (full)
         drawFrameCaptions(surface, card, g, frame);

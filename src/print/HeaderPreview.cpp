@@ -24,9 +24,9 @@ struct Languages {
 
 std::string withoutEmptyBoxes(std::string caption)
 {
-    static constexpr std::string_view box = "[   ] ";
-    for (auto at = caption.find(box); at != std::string::npos; at = caption.find(box))
-        caption.erase(at, box.size());
+    static constexpr std::string_view kBox = "[   ] ";
+    for (auto at = caption.find(kBox); at != std::string::npos; at = caption.find(kBox))
+        caption.erase(at, kBox.size());
     return caption;
 }
 

@@ -55,7 +55,7 @@ RecordingSurface::RecordingSurface(int unitsPerInchX, int unitsPerInchY) : m_rx(
     m_brush = m_initialBrush = {SurfaceObject::Kind::Brush, stockId(StockObject::WhiteBrush)};
 }
 
-void RecordingSurface::setOneToOneMapping() { log.push_back("mapping one-to-one"); }
+void RecordingSurface::setOneToOneMapping() { m_log.push_back("mapping one-to-one"); }
 
 SurfaceObject RecordingSurface::createFont(const FontSpec& request)
 {
@@ -64,8 +64,8 @@ SurfaceObject RecordingSurface::createFont(const FontSpec& request)
     o.font = request;
     const SurfaceObject handle{SurfaceObject::Kind::Font, m_nextId++};
     m_objects[handle.id] = o;
-    ++fontsCreated;
-    log.push_back("create font " + describe(handle) + " " + request.face + " " + std::to_string(request.height) + " w" +
+    ++m_fontsCreated;
+    m_log.push_back("create font " + describe(handle) + " " + request.face + " " + std::to_string(request.height) + " w" +
                   std::to_string(request.weight));
     return handle;
 }
@@ -77,8 +77,8 @@ SurfaceObject RecordingSurface::createPen(int width)
     o.penWidth = width;
     const SurfaceObject handle{SurfaceObject::Kind::Pen, m_nextId++};
     m_objects[handle.id] = o;
-    ++pensCreated;
-    log.push_back("create pen " + describe(handle) + " width " + std::to_string(width));
+    ++m_pensCreated;
+    m_log.push_back("create pen " + describe(handle) + " width " + std::to_string(width));
     return handle;
 }
 
@@ -120,14 +120,14 @@ SurfaceObject RecordingSurface::select(SurfaceObject object)
     SurfaceObject& slot = selectedSlot(object.kind);
     const SurfaceObject previous = slot;
     slot = object;
-    log.push_back("select " + describe(object));
+    m_log.push_back("select " + describe(object));
     return previous;
 }
 
 void RecordingSurface::deleteObject(SurfaceObject object)
 {
     const auto it = m_objects.find(object.id);
-    log.push_back("delete " + describe(object));
+    m_log.push_back("delete " + describe(object));
     if (it == m_objects.end() || it->second.kind != object.kind) {
         m_problems.push_back("deleted unknown object " + describe(object));
         return;
@@ -159,7 +159,7 @@ std::vector<std::string> RecordingSurface::objectProblems() const
 void RecordingSurface::setTextAlign(TextAlign align)
 {
     m_align = align;
-    log.push_back(std::string("align ") + alignName(align) + (align.vertical == VAlign::Top ? " top" : " bottom") +
+    m_log.push_back(std::string("align ") + alignName(align) + (align.vertical == VAlign::Top ? " top" : " bottom") +
                   (align.followCurrentPosition ? " follow" : ""));
 }
 
@@ -213,7 +213,7 @@ void RecordingSurface::drawText(int x, int y, std::string_view utf8, const Rect*
         else if (m_align.horizontal == HAlign::Right)
             m_position.x = op.left;
     }
-    log.push_back("text " + std::to_string(op.anchor.x) + "," + std::to_string(op.anchor.y) + " " +
+    m_log.push_back("text " + std::to_string(op.anchor.x) + "," + std::to_string(op.anchor.y) + " " +
                   alignName(m_align) + " \"" + op.text + "\"");
     m_texts.push_back(std::move(op));
 }
@@ -234,7 +234,7 @@ int RecordingSurface::currentPenWidth() const
 void RecordingSurface::moveTo(int x, int y)
 {
     m_position = {x, y};
-    log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    m_log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
 }
 
 void RecordingSurface::lineTo(int x, int y)
@@ -242,7 +242,7 @@ void RecordingSurface::lineTo(int x, int y)
     if (const Object* pen = lookup(m_pen); pen && pen->deleted)
         m_problems.push_back("drew a line with a deleted pen");
     m_lines.push_back({m_position, {x, y}, currentPenWidth()});
-    log.push_back("line " + std::to_string(m_position.x) + "," + std::to_string(m_position.y) + " -> " +
+    m_log.push_back("line " + std::to_string(m_position.x) + "," + std::to_string(m_position.y) + " -> " +
                   std::to_string(x) + "," + std::to_string(y) + " pen " + std::to_string(currentPenWidth()));
     m_position = {x, y};
 }
@@ -251,44 +251,44 @@ void RecordingSurface::rectangle(int left, int top, int right, int bottom)
 {
     const Object* brush = lookup(m_brush);
     m_rects.push_back({{left, top, right, bottom}, currentPenWidth(), brush && brush->whiteBrush});
-    log.push_back("rectangle " + std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(right) + "," +
+    m_log.push_back("rectangle " + std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(right) + "," +
                   std::to_string(bottom));
 }
 
 void RecordingSurface::setTextColor(Color color)
 {
     m_color = color;
-    log.push_back("color " + std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b));
+    m_log.push_back("color " + std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b));
 }
 
-void RecordingSurface::setTransparentBackground() { log.push_back("transparent background"); }
+void RecordingSurface::setTransparentBackground() { m_log.push_back("transparent background"); }
 
 bool RecordingSurface::startDocument(std::string_view name)
 {
-    documentName = std::string(name);
-    ++documentsStarted;
-    log.push_back("start document " + documentName);
+    m_documentName = std::string(name);
+    ++m_documentsStarted;
+    m_log.push_back("start document " + m_documentName);
     return true;
 }
 
 bool RecordingSurface::startPage()
 {
-    ++pagesStarted;
-    log.push_back("start page");
+    ++m_pagesStarted;
+    m_log.push_back("start page");
     return true;
 }
 
 bool RecordingSurface::endPage()
 {
-    ++pagesEnded;
-    log.push_back("end page");
+    ++m_pagesEnded;
+    m_log.push_back("end page");
     return true;
 }
 
 bool RecordingSurface::endDocument()
 {
-    ++documentsEnded;
-    log.push_back("end document");
+    ++m_documentsEnded;
+    m_log.push_back("end document");
     return true;
 }
 

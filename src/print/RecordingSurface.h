@@ -39,9 +39,6 @@ public:
         int penWidth = 0;
         bool whiteBrush = false;
     };
-    // Every call in order, in a readable form ("text 10,20 \"Nom\"").
-    std::vector<std::string> log;
-
     explicit RecordingSurface(int unitsPerInchX = 600, int unitsPerInchY = 600);
 
     int unitsPerInchX() const override { return m_rx; }
@@ -85,13 +82,16 @@ public:
     // Texts drawn in a font of this face, in order.
     std::vector<const TextOp*> textsInFace(std::string_view face) const;
 
-    std::string documentName;
-    int documentsStarted = 0;
-    int documentsEnded = 0;
-    int pagesStarted = 0;
-    int pagesEnded = 0;
-    int fontsCreated = 0;
-    int pensCreated = 0;
+    // Every call in order, in a readable form ("text 10,20 \"Nom\"").
+    const std::vector<std::string>& log() const { return m_log; }
+    // The name of the last document started, and the counts of the calls.
+    const std::string& documentName() const { return m_documentName; }
+    int documentsStarted() const { return m_documentsStarted; }
+    int documentsEnded() const { return m_documentsEnded; }
+    int pagesStarted() const { return m_pagesStarted; }
+    int pagesEnded() const { return m_pagesEnded; }
+    int fontsCreated() const { return m_fontsCreated; }
+    int pensCreated() const { return m_pensCreated; }
 
     // Problems with the drawing objects, empty when the books balance:
     // leaks, deleted-while-selected, double deletes, selecting deleted or
@@ -131,6 +131,15 @@ private:
     std::vector<TextOp> m_texts;
     std::vector<LineOp> m_lines;
     std::vector<RectOp> m_rects;
+
+    std::vector<std::string> m_log;
+    std::string m_documentName;
+    int m_documentsStarted = 0;
+    int m_documentsEnded = 0;
+    int m_pagesStarted = 0;
+    int m_pagesEnded = 0;
+    int m_fontsCreated = 0;
+    int m_pensCreated = 0;
 };
 
 } // namespace quorvel

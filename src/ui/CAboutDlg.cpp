@@ -5,7 +5,7 @@
 
 namespace quorvel {
 
-CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(templateId, parent) {}
+CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(kTemplateId, parent) {}
 
 QString CAboutDlg::currentDirectory()
 {
@@ -18,8 +18,8 @@ QString CAboutDlg::currentDirectory()
 
 bool CAboutDlg::onInitDialog()
 {
-    setControlText(directoryId, directory);
-    setControlText(settingsFileId, settingsFile);
+    setControlText(kDirectoryId, m_directory);
+    setControlText(kSettingsFileId, m_settingsFile);
     return true;
 }
 

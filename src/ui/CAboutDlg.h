@@ -9,21 +9,25 @@ namespace quorvel {
 class CAboutDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr int templateId = 100;
-    static constexpr int directoryId = 1068;
-    static constexpr int settingsFileId = 1069;
+    static constexpr int kTemplateId = 100;
+    static constexpr int kDirectoryId = 1068;
+    static constexpr int kSettingsFileId = 1069;
 
     explicit CAboutDlg(QWidget* parent = nullptr);
 
     // The current working directory; empty when it cannot be determined.
-    QString directory;
+    void setDirectory(const QString& directory) { m_directory = directory; }
     // The profile file the settings are kept in.
-    QString settingsFile;
+    void setSettingsFile(const QString& settingsFile) { m_settingsFile = settingsFile; }
 
     static QString currentDirectory();
 
 protected:
     bool onInitDialog() override;
+
+private:
+    QString m_directory;
+    QString m_settingsFile;
 };
 
 } // namespace quorvel

@@ -20,7 +20,7 @@ std::string layoutBytes(const QString& text) { return text.toLatin1().toStdStrin
 
 } // namespace
 
-CLayoutDetailsDlg::CLayoutDetailsDlg(QWidget* parent) : CDialog(templateId, parent) {}
+CLayoutDetailsDlg::CLayoutDetailsDlg(QWidget* parent) : CDialog(kTemplateId, parent) {}
 
 int CLayoutDetailsDlg::fieldSlot(int id)
 {
@@ -41,13 +41,13 @@ const std::vector<int>& CLayoutDetailsDlg::fieldIds()
 {
     static const std::vector<int> ids = [] {
         std::vector<int> all;
-        for (int k = 0; k < headerItemCount; ++k) {
+        for (int k = 0; k < kHeaderItemCount; ++k) {
             all.push_back(IdFirstX + k);
             all.push_back(IdFirstY + k);
         }
         all.push_back(IdBodyTop);
         all.push_back(IdBodyHeight);
-        for (int j = 0; j < columnCount; ++j)
+        for (int j = 0; j < kColumnCount; ++j)
             all.push_back(IdFirstColumn + j);
         return all;
     }();
@@ -59,8 +59,8 @@ bool CLayoutDetailsDlg::onInitDialog()
     // The template names the old columns (books, brochures, magazines); the
     // card counts placements and video showings, and the fifth column is
     // neither printed nor offered.
-    setControlText(IdLabelPlacements, tableText(1420));
-    setControlText(IdLabelVideos, tableText(1421));
+    setControlText(IdLabelPlacements, tableText(PlacementsCaption));
+    setControlText(IdLabelVideos, tableText(VideoShowingsCaption));
     setControlText(IdLabelColumn3, controlText(IdLabelColumn4));
     setControlText(IdLabelColumn4, controlText(IdLabelColumn5));
     showControl(IdLabelColumn5, false);
@@ -68,16 +68,16 @@ bool CLayoutDetailsDlg::onInitDialog()
 
     fillFields();
 
-    const QString versionName = tableText(400 + cardVersion);
-    setTitle(tableText(148) + QStringLiteral(" - ") + versionName);
-    setControlText(IdReset, tableText(149) + QStringLiteral(" - ") + versionName);
+    const QString versionName = tableText(CardVersionNameFirst + m_cardVersion);
+    setTitle(tableText(LayoutDetailsTitle) + QStringLiteral(" - ") + versionName);
+    setControlText(IdReset, tableText(LayoutDefaultsButton) + QStringLiteral(" - ") + versionName);
     return true;
 }
 
 void CLayoutDetailsDlg::fillFields()
 {
     for (int id : fieldIds())
-        setControlText(id, layoutText(layout.value(fieldSlot(id))));
+        setControlText(id, layoutText(m_layout.value(fieldSlot(id))));
 }
 
 void CLayoutDetailsDlg::onEditKillFocus(int id)
@@ -109,7 +109,7 @@ bool CLayoutDetailsDlg::validateField(int id)
         setControlText(id, layoutText(text));
         return true;
     }
-    messageBox(this, tableText(116));
+    messageBox(this, tableText(MarginValueMessage));
     focusControl(id);
     return false;
 }
@@ -117,7 +117,7 @@ bool CLayoutDetailsDlg::validateField(int id)
 void CLayoutDetailsDlg::onClicked(int id)
 {
     if (id == IdReset) {
-        loadLayoutDefaults(layout, cardVersion);
+        loadLayoutDefaults(m_layout, m_cardVersion);
         fillFields();
     }
 }
@@ -137,7 +137,7 @@ void CLayoutDetailsDlg::onOK()
             return;
     }
     for (int id : fieldIds())
-        layout.setValue(fieldSlot(id), layoutBytes(controlText(id, layoutSlotSize)));
+        m_layout.setValue(fieldSlot(id), layoutBytes(controlText(id, kLayoutSlotSize)));
     CDialog::onOK();
 }
 

@@ -14,7 +14,7 @@ namespace quorvel {
 class CLayoutDetailsDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr int templateId = 131;
+    static constexpr int kTemplateId = 131;
     // The one private message this dialog posts to itself: check a field
     // once its focus change has finished. The toolkit delivers it to
     // onPrivateMessage with the field's number as its value.
@@ -40,8 +40,12 @@ public:
 
     explicit CLayoutDetailsDlg(QWidget* parent = nullptr);
 
-    CardLayout layout;
-    int cardVersion = 0;
+    // The layout the fields show and, after OK, hold; the card version it
+    // belongs to names the dialog and chooses the defaults.
+    void setLayout(const CardLayout& layout) { m_layout = layout; }
+    const CardLayout& layout() const { return m_layout; }
+    void setCardVersion(int cardVersion) { m_cardVersion = cardVersion; }
+    int cardVersion() const { return m_cardVersion; }
 
     // The layout slot a field shows, -1 for any other control.
     static int fieldSlot(int id);
@@ -64,6 +68,8 @@ private:
     // Fields whose check has been posted and not yet run. OK checks every
     // field itself, so checks still on their way then have nothing to do.
     std::set<int> m_pendingChecks;
+    CardLayout m_layout;
+    int m_cardVersion = 0;
 };
 
 } // namespace quorvel

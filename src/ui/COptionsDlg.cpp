@@ -27,7 +27,7 @@ ControlTemplate firstNameSortBox()
     ControlTemplate box;
     box.id = COptionsDlg::IdFirstNameSort;
     box.kind = ControlKind::CheckBox;
-    box.text = tableText(152);
+    box.text = tableText(FirstNameSortCaption);
     box.style = StyleTabStop;
     box.x = 199;
     box.y = 22;
@@ -38,60 +38,60 @@ ControlTemplate firstNameSortBox()
 
 } // namespace
 
-COptionsDlg::COptionsDlg(QWidget* parent) : CDialog(templateId, parent) {}
+COptionsDlg::COptionsDlg(QWidget* parent) : CDialog(kTemplateId, parent) {}
 
 COptionsDlg::~COptionsDlg() = default;
 
 void COptionsDlg::setValues(const OptionsValues& values)
 {
-    dateFormat = values.dateFormat;
-    topMargin = values.topMargin;
-    leftMargin = values.leftMargin;
-    firstNameSort = values.firstNameSort;
-    showFirstNameSort = values.portuguese ? 1 : 0;
-    cardVersion = values.cardVersion;
-    fullCard = values.fullCard ? 1 : 0;
-    layout = values.layout;
+    m_dateFormat = values.dateFormat;
+    m_topMargin = values.topMargin;
+    m_leftMargin = values.leftMargin;
+    m_firstNameSort = values.firstNameSort != 0;
+    m_showFirstNameSort = values.portuguese;
+    m_cardVersion = values.cardVersion;
+    m_fullCard = values.fullCard;
+    m_layout = values.layout;
 }
 
 void COptionsDlg::getValues(OptionsValues& values) const
 {
-    values.dateFormat = dateFormat;
-    values.topMargin = topMargin;
-    values.leftMargin = leftMargin;
-    values.cardVersion = cardVersion;
-    values.firstNameSort = firstNameSort;
-    values.layout = layout;
+    values.dateFormat = m_dateFormat;
+    values.topMargin = m_topMargin;
+    values.leftMargin = m_leftMargin;
+    values.cardVersion = m_cardVersion;
+    values.firstNameSort = m_firstNameSort ? 1 : 0; // the profile keeps a number
+    values.layout = m_layout;
 }
 
 bool COptionsDlg::onInitDialog()
 {
     // A date format from a hand-edited profile outside the four formats
     // ticks no button and comes back unchanged unless the user picks one.
-    if (dateFormat >= 0 && dateFormat <= IdLastDateFormat - IdFirstDateFormat)
-        setChecked(IdFirstDateFormat + dateFormat, true);
+    if (m_dateFormat >= 0 && m_dateFormat <= IdLastDateFormat - IdFirstDateFormat)
+        setChecked(IdFirstDateFormat + m_dateFormat, true);
 
-    setControlText(IdTopMargin, QString::fromStdString(topMargin));
-    setControlText(IdLeftMargin, QString::fromStdString(leftMargin));
+    setControlText(IdTopMargin, QString::fromStdString(m_topMargin));
+    setControlText(IdLeftMargin, QString::fromStdString(m_leftMargin));
 
-    spinSetRange(IdTopSpin, topLower, topUpper);
-    spinSetRange(IdHeightSpin, heightLower, heightSpinTop);
+    spinSetRange(IdTopSpin, kTopLower, kTopUpper);
+    spinSetRange(IdHeightSpin, kHeightLower, kHeightSpinTop);
     refreshSpinDisplays();
 
     listClear(IdCardVersion);
     const int versions = cardVersionCount();
     for (int i = 0; i < versions; ++i)
-        listInsert(IdCardVersion, i, tableText(400 + i));
-    if (cardVersion < 0 || cardVersion >= versions)
-        cardVersion = 0;
-    listSetSelectedIndex(IdCardVersion, cardVersion);
+        listInsert(IdCardVersion, i, tableText(CardVersionNameFirst + i));
+    if (m_cardVersion < 0 || m_cardVersion >= versions)
+        m_cardVersion = 0;
+    listSetSelectedIndex(IdCardVersion, m_cardVersion);
     // The complete card is always drawn in the first card version.
-    if (fullCard)
+    if (m_fullCard)
         enableControl(IdCardVersion, false);
 
-    if (showFirstNameSort) {
+    if (m_showFirstNameSort) {
         addControl(firstNameSortBox());
-        setChecked(IdFirstNameSort, firstNameSort != 0);
+        setChecked(IdFirstNameSort, m_firstNameSort);
     }
     return true;
 }
@@ -104,9 +104,9 @@ void COptionsDlg::refreshSpinDisplays()
 
 void COptionsDlg::showSpinValue(int spinId, LayoutSlot slot)
 {
-    spinSetPosition(spinId, layoutValueHundredths(layout.value(slot)));
+    spinSetPosition(spinId, layoutValueHundredths(m_layout.value(slot)));
     if (auto* display = qobject_cast<QLabel*>(spinBuddy(spinId)))
-        display->setText(layoutText(layout.value(slot)));
+        display->setText(layoutText(m_layout.value(slot)));
 }
 
 std::string COptionsDlg::hundredthsText(int hundredths)
@@ -123,21 +123,21 @@ int COptionsDlg::onSpinStep(int id, int step)
         return 0;
     const bool top = id == IdTopSpin;
     const LayoutSlot slot = top ? bodyTop : bodyHeight;
-    const int lower = top ? topLower : heightLower;
-    const int upper = top ? topUpper : heightUpper;
+    const int lower = top ? kTopLower : kHeightLower;
+    const int upper = top ? kTopUpper : kHeightUpper;
 
     // The display, not the button's own position, holds the value: the
     // height goes on past the top of its button's range. Every press moves
     // one hundredth at most, whatever size of step the button asks for.
     auto* display = qobject_cast<QLabel*>(spinBuddy(id));
-    int value = layoutValueHundredths(display ? layoutBytes(display->text()) : std::string(layout.value(slot)));
+    int value = layoutValueHundredths(display ? layoutBytes(display->text()) : std::string(m_layout.value(slot)));
     if (step < 0 && value > lower)
         --value;
     else if (step > 0 && value < upper)
         ++value;
 
     const std::string text = hundredthsText(value);
-    layout.setValue(slot, text);
+    m_layout.setValue(slot, text);
     if (display)
         display->setText(layoutText(text));
     return 0;
@@ -146,14 +146,14 @@ int COptionsDlg::onSpinStep(int id, int step)
 void COptionsDlg::onClicked(int id)
 {
     if (id >= IdFirstDateFormat && id <= IdLastDateFormat) {
-        dateFormat = id - IdFirstDateFormat;
+        m_dateFormat = id - IdFirstDateFormat;
         return;
     }
     switch (id) {
     case IdReset:
         // Every value of the version, the header positions too; the file
         // stays as it is until the window saves the layout.
-        loadLayoutDefaults(layout, cardVersion);
+        loadLayoutDefaults(m_layout, m_cardVersion);
         refreshSpinDisplays();
         break;
     case IdDetails:
@@ -175,12 +175,12 @@ void COptionsDlg::onEditKillFocus(int id)
 
 void COptionsDlg::validateMargin(int fieldId)
 {
-    std::string& margin = fieldId == IdTopMargin ? topMargin : leftMargin;
+    std::string& margin = fieldId == IdTopMargin ? m_topMargin : m_leftMargin;
     std::string typed = controlText(fieldId).toStdString();
     if (normalizeLayoutValue(typed))
         margin = typed;
     else
-        messageBox(this, tableText(116));
+        messageBox(this, tableText(MarginValueMessage));
     // A refused entry gives way to the last margin accepted.
     setControlText(fieldId, QString::fromStdString(margin));
 }
@@ -194,24 +194,24 @@ void COptionsDlg::onListSelChange(int id)
 void COptionsDlg::changeCardVersion()
 {
     const int selected = listSelectedIndex(IdCardVersion);
-    if (selected < 0 || selected == cardVersion)
+    if (selected < 0 || selected == m_cardVersion)
         return;
     // The working copy belongs to the version selected until now and is
     // saved to its file at once; Cancel does not take that back.
-    writeLayoutFile(layout, cardVersion, dataDirectory);
-    cardVersion = selected;
-    loadLayout(layout, cardVersion, dataDirectory);
+    writeLayoutFile(m_layout, m_cardVersion, m_dataDirectory);
+    m_cardVersion = selected;
+    loadLayout(m_layout, m_cardVersion, m_dataDirectory);
     refreshSpinDisplays();
 }
 
 void COptionsDlg::openDetails()
 {
     CLayoutDetailsDlg details(this);
-    details.layout = layout;
-    details.cardVersion = cardVersion;
-    const int result = runDetails ? runDetails(details) : details.doModal();
+    details.setLayout(m_layout);
+    details.setCardVersion(m_cardVersion);
+    const int result = m_runDetails ? m_runDetails(details) : details.doModal();
     if (result == IDOK)
-        layout = details.layout;
+        m_layout = details.layout();
     refreshSpinDisplays();
 }
 
@@ -222,7 +222,7 @@ void COptionsDlg::openPrinterSetup()
     const PrinterSetup standard = [title](QWidget* parent, QPrinter& printer) {
         return CardPrinter::standardSetup(parent, printer, title);
     };
-    (printer ? *printer : m_ownPrinter).runSetup(this, printerSetup ? printerSetup : standard);
+    (m_printer ? *m_printer : m_ownPrinter).runSetup(this, m_printerSetup ? m_printerSetup : standard);
 }
 
 void COptionsDlg::onOK()
@@ -233,7 +233,7 @@ void COptionsDlg::onOK()
         if (auto* edit = controlAs<QLineEdit>(id); edit && edit->isModified())
             validateMargin(id);
     }
-    firstNameSort = showFirstNameSort && isChecked(IdFirstNameSort) ? 1 : 0;
+    m_firstNameSort = m_showFirstNameSort && isChecked(IdFirstNameSort);
     CDialog::onOK();
 }
 
@@ -242,9 +242,9 @@ int runOptionsDialog(OptionsValues& values, const std::filesystem::path& dataDir
 {
     COptionsDlg dialog(parent);
     dialog.setValues(values);
-    dialog.dataDirectory = dataDirectory;
-    dialog.printer = &printer;
-    dialog.printerSetup = printerSetup;
+    dialog.setDataDirectory(dataDirectory);
+    dialog.setPrinter(&printer);
+    dialog.setPrinterSetup(printerSetup);
     const int result = dialog.doModal();
     if (result != IDOK)
         return IDCANCEL;

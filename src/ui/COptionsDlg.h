@@ -22,7 +22,7 @@ class CLayoutDetailsDlg;
 class COptionsDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr int templateId = 130;
+    static constexpr int kTemplateId = 130;
 
     enum ControlId : int {
         IdPrinter = 1012,
@@ -40,36 +40,33 @@ public:
 
     // Steps of the spin buttons, in hundredths of an inch. The height's
     // display goes further than its button's own range.
-    static constexpr int topLower = 100, topUpper = 150;
-    static constexpr int heightLower = 150, heightUpper = 220, heightSpinTop = 200;
+    static constexpr int kTopLower = 100, kTopUpper = 150;
+    static constexpr int kHeightLower = 150, kHeightUpper = 220, kHeightSpinTop = 200;
 
     explicit COptionsDlg(QWidget* parent = nullptr);
     ~COptionsDlg() override;
 
-    int dateFormat = 0;
-    int cardVersion = 0;
-    int firstNameSort = 0;
-    int showFirstNameSort = 0;
-    std::string topMargin;
-    std::string leftMargin;
-    int fullCard = 0;
-    CardLayout layout; // the working copy
-
     // Where the layout files of the card versions lie (empty: the current
     // working directory).
-    std::filesystem::path dataDirectory;
+    void setDataDirectory(const std::filesystem::path& directory) { m_dataDirectory = directory; }
 
     // The printer the window prints on. The printer set-up changes it
     // directly, whatever button later closes this dialog; without one the
     // dialog sets up a printer of its own.
-    CardPrinter* printer = nullptr;
+    void setPrinter(CardPrinter* printer) { m_printer = printer; }
     // Opens the printer set-up on a printer configuration; default: the
     // platform's print dialog in its set-up form.
     using PrinterSetup = CardPrinter::Setup;
-    PrinterSetup printerSetup;
+    void setPrinterSetup(PrinterSetup printerSetup) { m_printerSetup = std::move(printerSetup); }
     // Runs the layout details dialog; default: modally. Tests may drive it.
     using DetailsRunner = std::function<int(CLayoutDetailsDlg& details)>;
-    DetailsRunner runDetails;
+    void setDetailsRunner(DetailsRunner runDetails) { m_runDetails = std::move(runDetails); }
+
+    // The values as the dialog holds them now.
+    int cardVersion() const { return m_cardVersion; }
+    const std::string& topMargin() const { return m_topMargin; }
+    const std::string& leftMargin() const { return m_leftMargin; }
+    const CardLayout& layout() const { return m_layout; } // the working copy
 
     // Copies the window's values in and, after OK, out again.
     void setValues(const OptionsValues& values);
@@ -94,6 +91,18 @@ private:
     void openDetails();
     void openPrinterSetup();
 
+    int m_dateFormat = 0;
+    int m_cardVersion = 0;
+    bool m_firstNameSort = false;
+    bool m_showFirstNameSort = false;
+    std::string m_topMargin;
+    std::string m_leftMargin;
+    bool m_fullCard = false;
+    CardLayout m_layout;
+    std::filesystem::path m_dataDirectory;
+    CardPrinter* m_printer = nullptr;
+    PrinterSetup m_printerSetup;
+    DetailsRunner m_runDetails;
     CardPrinter m_ownPrinter;
 };
 

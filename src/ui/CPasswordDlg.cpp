@@ -5,22 +5,22 @@
 
 namespace quorvel {
 
-CPasswordDlg::CPasswordDlg(QWidget* parent) : CDialog(templateId, parent) {}
+CPasswordDlg::CPasswordDlg(QWidget* parent) : CDialog(kTemplateId, parent) {}
 
 bool CPasswordDlg::onInitDialog()
 {
-    setControlText(textId, QString::fromUtf8(loadString(102)));
+    setControlText(kTextId, QString::fromUtf8(loadString(PasswordPromptText)));
     return true;
 }
 
 void CPasswordDlg::refuse()
 {
-    const QString sorry = QString::fromUtf8(loadString(103));
-    setControlText(textId, sorry);
+    const QString sorry = QString::fromUtf8(loadString(PasswordRefused));
+    setControlText(kTextId, sorry);
     setTitle(sorry);
-    if (failedOnce)
+    if (m_failedOnce)
         endDialog(IDCANCEL);
-    failedOnce = 1;
+    m_failedOnce = true;
 }
 
 // OK and Enter never accept: a correct text has been accepted already.
@@ -31,25 +31,25 @@ bool CPasswordDlg::matches(const QString& typed) const
     // The data holds the password in its 8-bit code page; a typed character
     // that the code page cannot hold can never match.
     std::string bytes;
-    if (!encodeText(typed.toStdString(), codePage, bytes))
+    if (!encodeText(typed.toStdString(), m_codePage, bytes))
         return false;
-    return bytes == expectedPassword;
+    return bytes == m_expectedPassword;
 }
 
 void CPasswordDlg::onEditChanged(int id)
 {
     // Once the prompt has ended, late edits (a paste still in flight) change nothing.
-    if (id != editId || hasEnded())
+    if (id != kEditId || hasEnded())
         return;
-    if (failedOnce)
+    if (m_failedOnce)
         refuse();
-    const QString typed = controlText(editId);
+    const QString typed = controlText(kEditId);
     if (matches(typed)) {
-        passwordAccepted = 1;
+        m_passwordAccepted = true;
         endDialog(IDOK);
         return;
     }
-    if (typed.toUcs4().size() > maxPasswordLength)
+    if (typed.toUcs4().size() > kMaxPasswordLength)
         refuse();
 }
 

@@ -13,20 +13,25 @@ namespace quorvel {
 class CPasswordDlg : public CDialog {
     Q_OBJECT
 public:
-    static constexpr int templateId = 120;
-    static constexpr int maxPasswordLength = 13;
-    static constexpr int editId = 244;
-    static constexpr int textId = 245;
+    static constexpr int kTemplateId = 120;
+    static constexpr int kMaxPasswordLength = 13;
+    static constexpr int kEditId = 244;
+    static constexpr int kTextId = 245;
 
     explicit CPasswordDlg(QWidget* parent = nullptr);
 
     // The stored password as bytes of the data's code page, and that code
     // page, so that the typed text can be compared in the same form.
-    std::string expectedPassword;
-    const char* codePage = "CP1252";
+    void setExpectedPassword(const std::string& password, const char* codePage)
+    {
+        m_expectedPassword = password;
+        m_codePage = codePage;
+    }
 
-    int passwordAccepted = 0;
-    int failedOnce = 0;
+    // True once the typed text has equalled the password.
+    bool passwordAccepted() const { return m_passwordAccepted; }
+    // True once a wrong attempt has been refused.
+    bool failedOnce() const { return m_failedOnce; }
 
 protected:
     bool onInitDialog() override;
@@ -36,6 +41,11 @@ protected:
 private:
     void refuse();
     bool matches(const QString& typed) const;
+
+    std::string m_expectedPassword;
+    const char* m_codePage = "CP1252";
+    bool m_passwordAccepted = false;
+    bool m_failedOnce = false;
 };
 
 } // namespace quorvel

@@ -16,15 +16,15 @@ void CPreviewPanel::paintEvent(QPaintEvent* event)
 {
     if (event->region().isEmpty())
         return;
-    if (!rectCached) {
-        clientRect = {0, 0, width(), height()};
-        rectCached = 1;
+    if (!m_rectCached) {
+        m_clientRect = {0, 0, width(), height()};
+        m_rectCached = true;
     }
     if (!m_painter)
         return;
     QPainter painter(this);
     QtDrawingSurface surface(painter);
-    m_painter(surface, clientRect);
+    m_painter(surface, m_clientRect);
 }
 
 } // namespace quorvel

@@ -10,8 +10,8 @@ namespace quorvel {
 
 // A disabled, owner-drawn panel of the card window that draws through the
 // DrawingSurface interface, like the printed card. The client rectangle is
-// taken at the first paint and kept; the window clears rectCached when it
-// opens.
+// taken at the first paint and kept; the window makes the panel forget it
+// when it opens.
 class CPreviewPanel : public QWidget {
     Q_OBJECT
 public:
@@ -21,14 +21,16 @@ public:
 
     void setPainter(Painter painter) { m_painter = std::move(painter); }
 
-    int rectCached = 0;
-    Rect clientRect;
+    // The next paint takes the client rectangle afresh.
+    void forgetRect() { m_rectCached = false; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Painter m_painter;
+    bool m_rectCached = false;
+    Rect m_clientRect;
 };
 
 } // namespace quorvel

@@ -71,8 +71,8 @@ bool CPublisherCardDlg::onInitDialog()
     m_bodyPreview = new CBodyPreview;
     takeOver(IdBodyPreview, m_bodyPreview);
     m_bodyPreview->setPainter([this](DrawingSurface& surface, const Rect& box) { paintBodyPreview(surface, box); });
-    m_headerPreview->rectCached = 0;
-    m_bodyPreview->rectCached = 0;
+    m_headerPreview->forgetRect();
+    m_bodyPreview->forgetRect();
 
     updateFilterCaption();
 
@@ -136,10 +136,9 @@ bool CPublisherCardDlg::askDataPassword(const std::string& stored, const char* c
     if (m_config.askPassword)
         return m_config.askPassword(stored, codePage);
     CPasswordDlg prompt(this);
-    prompt.expectedPassword = stored;
-    prompt.codePage = codePage;
+    prompt.setExpectedPassword(stored, codePage);
     prompt.doModal();
-    return prompt.passwordAccepted != 0;
+    return prompt.passwordAccepted();
 }
 
 void CPublisherCardDlg::refreshSelection()
@@ -343,8 +342,8 @@ void CPublisherCardDlg::openAboutBox()
         return;
     }
     CAboutDlg about(this);
-    about.directory = CAboutDlg::currentDirectory();
-    about.settingsFile = QString::fromStdString(m_config.profilePath.string());
+    about.setDirectory(CAboutDlg::currentDirectory());
+    about.setSettingsFile(QString::fromStdString(m_config.profilePath.string()));
     about.doModal();
 }
 

@@ -41,7 +41,7 @@ void CTypeAheadListBox::typeCharacter(char32_t ch)
         }
         if (QListWidgetItem* selected = currentItem(); selected && selected->isSelected())
             scrollItemToTop(this, row(selected));
-        if (m_prefixLength >= maxPrefixLength)
+        if (m_prefixLength >= kMaxPrefixLength)
             m_prefixLength = 0;
         if (m_prefixLength == 0)
             m_typedPrefix.clear();

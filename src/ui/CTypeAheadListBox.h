@@ -13,7 +13,7 @@ namespace quorvel {
 class CTypeAheadListBox : public QListWidget {
     Q_OBJECT
 public:
-    static constexpr int maxPrefixLength = 31;
+    static constexpr int kMaxPrefixLength = 31;
 
     explicit CTypeAheadListBox(QWidget* parent = nullptr);
 

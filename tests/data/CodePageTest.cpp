@@ -2,26 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace quorvel;
 
-TEST(CodePage, DecodesEachProfilesPage)
+// One text in each code page a language profile can name.
+struct DecodeRow {
+    const char* page;
+    std::string bytes;
+    std::string utf8;
+};
+
+class CodePageDecode : public ::testing::TestWithParam<DecodeRow> {};
+
+TEST_P(CodePageDecode, DecodesEachProfilesPage)
 {
-    struct Case {
-        const char* page;
-        std::string bytes;
-        std::string utf8;
-    };
-    const Case cases[] = {
-        {"CP1252", "\xC9lodie Lef\xE8vre \x80", "Élodie Lefèvre €"},
-        {"CP1250", "\x8A\xED\xF8", "Šíř"},
-        {"CP1251", "\xC8\xE2\xE0\xED", "Иван"},
-        {"CP1253", "\xC1\xE8\xE7\xED\xE1", "Αθηνα"},
-        {"CP1254", "\xDE\xFD", "Şı"},
-        {"CP1257", "\xC0\xE8", "Ąč"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(decodeText(c.bytes, c.page), c.utf8) << c.page;
+    const DecodeRow& c = GetParam();
+    EXPECT_EQ(decodeText(c.bytes, c.page), c.utf8) << c.page;
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, CodePageDecode,
+                         ::testing::Values(DecodeRow{"CP1252", "\xC9lodie Lef\xE8vre \x80", "Élodie Lefèvre €"},
+                                           DecodeRow{"CP1250", "\x8A\xED\xF8", "Šíř"},
+                                           DecodeRow{"CP1251", "\xC8\xE2\xE0\xED", "Иван"},
+                                           DecodeRow{"CP1253", "\xC1\xE8\xE7\xED\xE1", "Αθηνα"},
+                                           DecodeRow{"CP1254", "\xDE\xFD", "Şı"},
+                                           DecodeRow{"CP1257", "\xC0\xE8", "Ąč"}),
+                         [](const auto& info) { return std::string(info.param.page); });
 
 TEST(CodePage, UndefinedBytesBecomeReplacementCharacters)
 {

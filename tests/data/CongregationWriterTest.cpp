@@ -15,49 +15,63 @@ namespace pl = quorvel::publisher_layout;
 
 namespace {
 
-TEST(CongregationWriter, RefusesTextsTheScramblingCannotCarry)
+struct ScrambleRow {
+    const char* name;
+    std::string text;
+    std::size_t field;
+    bool fits;
+};
+
+class CongregationWriterScrambling : public ::testing::TestWithParam<ScrambleRow> {};
+
+TEST_P(CongregationWriterScrambling, RefusesTextsTheScramblingCannotCarry)
 {
-    struct Case {
-        std::string text;
-        std::size_t field;
-        bool fits;
-    };
-    const std::string pad19(19, 'a');
-    const std::string pad27(27, 'a');
-    const std::string pad30(30, 'a');
-    const Case cases[] = {
-        {pad19 + "w", pl::firstName, false},          // 'w' + 19 + 37 = 175, kept by the reader
-        {pad19 + "w", pl::homePhone, false},          // too long for a phone
-        {pad27 + "o", pl::address, false},            // 175 in the first 30 address bytes
-        {pad30 + "m", pl::address, true},             // 175 from position 30 on is shifted back
-        {"\xDB", pl::lastName, false},                // would be stored as a zero byte
-        {"\xAF\xAF", pl::firstName, true},            // a plain 175 is stored as is
-        {std::string(21, 'a'), pl::firstName, false}, // no room for the terminator
-        {"Jean", pl::firstName, true},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(fitsScrambled(c.text, c.field), c.fits) << c.text << " at " << c.field;
-        Congregation congregation;
-        PublisherSpec p = publisher("A", "B", 20);
-        if (c.field == pl::firstName)
-            p.firstName = c.text;
-        else if (c.field == pl::lastName)
-            p.lastName = c.text;
-        else if (c.field == pl::address)
-            p.address = c.text;
-        else
-            p.homePhone = c.text;
-        congregation.publishers = {p};
-        if (c.fits) {
-            EXPECT_NO_THROW(congregation.publisherFileBytes());
-        } else {
-            EXPECT_THROW(congregation.publisherFileBytes(), std::invalid_argument) << c.text;
-            congregation.scrambled = false;
-            if (c.text.size() < 21 && !(c.field == pl::homePhone))
-                EXPECT_NO_THROW(congregation.publisherFileBytes()) << "plain data has no such limit";
-        }
+    const ScrambleRow& c = GetParam();
+    EXPECT_EQ(fitsScrambled(c.text, c.field), c.fits) << c.text << " at " << c.field;
+    Congregation congregation;
+    PublisherSpec p = publisher("A", "B", 20);
+    if (c.field == pl::kFirstName)
+        p.firstName = c.text;
+    else if (c.field == pl::kLastName)
+        p.lastName = c.text;
+    else if (c.field == pl::kAddress)
+        p.address = c.text;
+    else
+        p.homePhone = c.text;
+    congregation.publishers = {p};
+    if (c.fits) {
+        EXPECT_NO_THROW(congregation.publisherFileBytes());
+    } else {
+        EXPECT_THROW(congregation.publisherFileBytes(), std::invalid_argument) << c.text;
+        congregation.scrambled = false;
+        if (c.text.size() < 21 && !(c.field == pl::kHomePhone))
+            EXPECT_NO_THROW(congregation.publisherFileBytes()) << "plain data has no such limit";
     }
 }
+
+const std::string pad19(19, 'a');
+const std::string pad27(27, 'a');
+const std::string pad30(30, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CongregationWriterScrambling,
+    ::testing::Values(
+        // 'w' + 19 + 37 = 175, kept by the reader
+        ScrambleRow{"ScrambledTo175InAName", pad19 + "w", pl::kFirstName, false},
+        // too long for a phone
+        ScrambleRow{"PhoneTooLong", pad19 + "w", pl::kHomePhone, false},
+        // 175 in the first 30 address bytes
+        ScrambleRow{"ScrambledTo175EarlyInTheAddress", pad27 + "o", pl::kAddress, false},
+        // 175 from position 30 on is shifted back
+        ScrambleRow{"ScrambledTo175LateInTheAddress", pad30 + "m", pl::kAddress, true},
+        // would be stored as a zero byte
+        ScrambleRow{"ScrambledToZero", "\xDB", pl::kLastName, false},
+        // a plain 175 is stored as is
+        ScrambleRow{"Plain175", "\xAF\xAF", pl::kFirstName, true},
+        // no room for the terminator
+        ScrambleRow{"NoRoomForTheTerminator", std::string(21, 'a'), pl::kFirstName, false},
+        ScrambleRow{"OrdinaryName", "Jean", pl::kFirstName, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class CongregationWriterFiles : public DataDirTest {};
 
@@ -82,7 +96,7 @@ TEST_F(CongregationWriterFiles, RefusedTextWritesNoFile)
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 
     c.extended.clear();
-    std::filesystem::create_directory(dir / publisherFileName); // cannot be written as a file
+    std::filesystem::create_directory(dir / kPublisherFileName); // cannot be written as a file
     EXPECT_THROW(c.writeTo(dir), std::runtime_error);
 }
 
@@ -97,28 +111,28 @@ TEST(CongregationWriter, FileImagesHaveTheReadersLayout)
     c.extended = {{2, 300, "Jean Martin", "", ""}};
 
     const auto publishers = c.publisherFileBytes();
-    ASSERT_EQ(publishers.size(), 2 * pl::recordSize);
-    EXPECT_EQ(publishers[pl::plainTextMarker], 'A');
-    EXPECT_EQ(std::memcmp(publishers.data() + pl::dataPassword, " ", 2), 0);
+    ASSERT_EQ(publishers.size(), 2 * pl::kRecordSize);
+    EXPECT_EQ(publishers[pl::kPlainTextMarker], 'A');
+    EXPECT_EQ(std::memcmp(publishers.data() + pl::kDataPassword, " ", 2), 0);
 
     const auto group = c.groupFileBytes();
-    ASSERT_EQ(group.size(), group_layout::fileSize);
+    ASSERT_EQ(group.size(), group_layout::kFileSize);
     EXPECT_EQ(group[0], 2);
     EXPECT_EQ(std::memcmp(group.data() + 1, "Mild", 4), 0); // equal to the key: stored as is
     EXPECT_EQ(group[25], 'N' ^ 'M');
 
     const auto remarks = c.remarksFileBytes();
-    ASSERT_EQ(remarks.size(), 2 * remark_layout::entrySize);
+    ASSERT_EQ(remarks.size(), 2 * remark_layout::kEntrySize);
     EXPECT_EQ(remarks[0], 0);
     EXPECT_EQ(std::memcmp(remarks.data() + 48, "Note", 5), 0);
-    EXPECT_EQ(remarks[48 + remark_layout::month], 3);
-    EXPECT_EQ(remarks[48 + remark_layout::year] % 2, 1);
-    EXPECT_EQ(readU16LE(remarks.data() + 48 + remark_layout::publisherKey), 300);
+    EXPECT_EQ(remarks[48 + remark_layout::kMonth], 3);
+    EXPECT_EQ(remarks[48 + remark_layout::kYear] % 2, 1);
+    EXPECT_EQ(readU16LE(remarks.data() + 48 + remark_layout::kPublisherKey), 300);
 
     const auto extended = c.extendedFileBytes();
-    ASSERT_EQ(extended.size(), 3 * extended_layout::recordSize);
+    ASSERT_EQ(extended.size(), 3 * extended_layout::kRecordSize);
     EXPECT_EQ(readU16LE(extended.data() + 2 * 192), 300);
-    EXPECT_EQ(extended[2 * 192 + extended_layout::fullName], 'J' + 37);
+    EXPECT_EQ(extended[2 * 192 + extended_layout::kFullName], 'J' + 37);
     EXPECT_EQ(extended[192 + 2], 0); // unused records stay zero
 }
 

@@ -130,9 +130,9 @@ TEST_F(DemoCongregationTest, LargeTableFillsEveryLimit)
     DemoOptions o = day(2026, 1, 5);
     o.large = true;
     load(o);
-    EXPECT_EQ(table.recordCount, recordCapacity);
-    EXPECT_EQ(extended.extendedRecordCount, extended_layout::maxRecords);
-    EXPECT_EQ(remarks.remarkCount, remark_layout::lastRemarkCount);
+    EXPECT_EQ(table.recordCount, kRecordCapacity);
+    EXPECT_EQ(extended.extendedRecordCount, extended_layout::kMaxRecords);
+    EXPECT_EQ(remarks.remarkCount, remark_layout::kLastRemarkCount);
     const std::string summary = congregationSummary(dir);
     EXPECT_NE(summary.find("Publishers: 909 (908 listed, 1 hidden)"), std::string::npos) << summary;
     EXPECT_NE(summary.find("Remarks: 898"), std::string::npos) << summary;

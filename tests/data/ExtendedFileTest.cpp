@@ -44,13 +44,13 @@ TEST_F(ExtendedFileTest, CountsCompleteRecordsUpToTheLimit)
     };
     const Case cases[] = {{0, 0}, {191, 0}, {192 * 5, 5}, {192 * 5 + 100, 5}, {192 * 601, 601}, {192 * 700, 601}};
     for (const Case& c : cases) {
-        write(extendedFileName, std::vector<std::uint8_t>(c.size, 0));
+        write(kExtendedFileName, std::vector<std::uint8_t>(c.size, 0));
         data.directory = dir;
         data.extendedRecordCount = -7;
         loadExtendedCount(data);
         EXPECT_EQ(data.extendedRecordCount, c.expected) << c.size << " bytes";
     }
-    std::filesystem::remove(dir / extendedFileName);
+    std::filesystem::remove(dir / kExtendedFileName);
     loadExtendedCount(data);
     EXPECT_EQ(data.extendedRecordCount, 0);
 }
@@ -67,7 +67,7 @@ TEST_F(ExtendedFileTest, FindsAndDecodesTheLinkedRecord)
 
     EXPECT_EQ(findExtendedRecord(data, table, 1), ExtendedHasFullName | ExtendedHasText2);
     EXPECT_EQ(data.fullName(), "\xC9lodie Marie Lef\xE8vre");
-    EXPECT_EQ(fieldText(data.buffer.data() + el::extraText3, el::extraText3Size), "Notes diverses");
+    EXPECT_EQ(fieldText(data.buffer.data() + el::kExtraText3, el::kExtraText3Size), "Notes diverses");
     EXPECT_EQ(data.buffer[0] | (data.buffer[1] << 8), 101);
 
     EXPECT_EQ(findExtendedRecord(data, table, 2), ExtendedHasFullName);
@@ -106,7 +106,7 @@ TEST_F(ExtendedFileTest, NumberEqualToTheCountIsNotFound)
     // Five records fit, the fifth (number 4) only partly.
     std::vector<std::uint8_t> file = c.extendedFileBytes();
     file.resize(4 * 192 + 100);
-    write(extendedFileName, file);
+    write(kExtendedFileName, file);
     loadExtendedCount(data);
     ASSERT_EQ(data.extendedRecordCount, 4);
     EXPECT_EQ(findExtendedRecord(data, table, 2), ExtendedHasFullName);
@@ -165,16 +165,16 @@ TEST_F(ExtendedFileTest, UnterminatedFieldsStopAtTheirForcedEnds)
     for (std::size_t i = 2; i < 190; ++i) // every text byte set, no terminator
         r[i] = static_cast<std::uint8_t>('k' + 37 + ((i - 2) % 256));
     // Restart the per-field positions so that each field decodes to 'k'.
-    for (std::size_t i = 0; i < el::extraText2Size; ++i)
-        r[el::extraText2 + i] = static_cast<std::uint8_t>('k' + 37 + i);
-    for (std::size_t i = 0; i < el::extraText3Size; ++i)
-        r[el::extraText3 + i] = static_cast<std::uint8_t>('k' + 37 + i);
-    write(extendedFileName, file);
+    for (std::size_t i = 0; i < el::kExtraText2Size; ++i)
+        r[el::kExtraText2 + i] = static_cast<std::uint8_t>('k' + 37 + i);
+    for (std::size_t i = 0; i < el::kExtraText3Size; ++i)
+        r[el::kExtraText3 + i] = static_cast<std::uint8_t>('k' + 37 + i);
+    write(kExtendedFileName, file);
     loadExtendedCount(data);
     EXPECT_EQ(findExtendedRecord(data, table, 1), ExtendedHasFullName | ExtendedHasText2);
     EXPECT_EQ(data.fullName(), std::string(64, 'k'));
-    EXPECT_EQ(fieldText(data.buffer.data() + el::extraText2, el::extraText2Size), std::string(50, 'k'));
-    EXPECT_EQ(fieldText(data.buffer.data() + el::extraText3, el::extraText3Size), std::string(71, 'k'));
+    EXPECT_EQ(fieldText(data.buffer.data() + el::kExtraText2, el::kExtraText2Size), std::string(50, 'k'));
+    EXPECT_EQ(fieldText(data.buffer.data() + el::kExtraText3, el::kExtraText3Size), std::string(71, 'k'));
 }
 
 TEST_F(ExtendedFileTest, FileShrunkAfterCountingFailsCleanly)
@@ -184,12 +184,12 @@ TEST_F(ExtendedFileTest, FileShrunkAfterCountingFailsCleanly)
     c.extended = {{2, 101, "Deux", "", ""}};
     load(c);
     ASSERT_EQ(data.extendedRecordCount, 3);
-    write(extendedFileName, std::vector<std::uint8_t>(2 * 192 + 10, 0));
+    write(kExtendedFileName, std::vector<std::uint8_t>(2 * 192 + 10, 0));
     EXPECT_EQ(findExtendedRecord(data, table, 1), 0);
     EXPECT_EQ(table.record(1).extendedRecordNumber(), 0);
 
-    std::filesystem::remove(dir / extendedFileName);
-    table.record(1).bytes()[publisher_layout::extendedRecordNumber] = 2;
+    std::filesystem::remove(dir / kExtendedFileName);
+    table.record(1).bytes()[publisher_layout::kExtendedRecordNumber] = 2;
     EXPECT_EQ(findExtendedRecord(data, table, 1), 0);
     EXPECT_EQ(data.fullName(), "");
 }

@@ -51,8 +51,8 @@ TEST(ComposeName, NoNameOutsideThePublishers)
     PublisherTable table;
     fill(table, {publisher("Jean", "Martin", 20)});
     // The header holds the password where a first name would be: never shown.
-    std::memcpy(table.record(0).bytes() + pl::dataPassword, "hidden", 7);
-    for (const int index : {0, -1, 2, recordCapacity, recordCapacity + 5}) {
+    std::memcpy(table.record(0).bytes() + pl::kDataPassword, "hidden", 7);
+    for (const int index : {0, -1, 2, kRecordCapacity, kRecordCapacity + 5}) {
         EXPECT_EQ(composeName(table, index, false, french), "") << index;
         EXPECT_EQ(formatPublisherDate(table, index, PublisherDate::Birth, 0, french), "") << index;
         EXPECT_FALSE(hasBaptismDate(table, index)) << index;
@@ -122,7 +122,7 @@ TEST(FormatPublisherDate, ZeroByteEndsTheDate)
 {
     PublisherTable table;
     fill(table, {withDates("01311990")});
-    std::uint8_t* field = table.record(1).bytes() + pl::baptismDate;
+    std::uint8_t* field = table.record(1).bytes() + pl::kBaptismDate;
     field[6] = 0; // "013119" then a zero
     EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, 0, french), "01/31/19");
     field[2] = 0;

@@ -72,42 +72,42 @@ TEST_F(PublisherFileTest, RestoresNamesAndAddressByteExactly)
 {
     // Hand-built scrambled record: the writer refuses to produce a stored
     // 175, so the exception rule is checked on bytes made here.
-    std::vector<std::uint8_t> file(2 * pl::recordSize, 0);
-    std::uint8_t* r = file.data() + pl::recordSize;
-    r[pl::firstName + 0] = scrambledByte('A', 0);
-    r[pl::firstName + 1] = 175;                 // kept
-    r[pl::firstName + 2] = scrambledByte('b', 2);
-    r[pl::lastName + 0] = 175;                  // kept at position 0 too
-    r[pl::lastName + 1] = scrambledByte('z', 1);
+    std::vector<std::uint8_t> file(2 * pl::kRecordSize, 0);
+    std::uint8_t* r = file.data() + pl::kRecordSize;
+    r[pl::kFirstName + 0] = scrambledByte('A', 0);
+    r[pl::kFirstName + 1] = 175;                 // kept
+    r[pl::kFirstName + 2] = scrambledByte('b', 2);
+    r[pl::kLastName + 0] = 175;                  // kept at position 0 too
+    r[pl::kLastName + 1] = scrambledByte('z', 1);
     for (int i = 0; i < 40; ++i)
-        r[pl::address + i] = scrambledByte('a', i);
-    r[pl::address + 29] = 175;                  // kept: position 29
-    r[pl::address + 30] = 175;                  // shifted: position 30
-    r[pl::homePhone + 0] = 175;                 // phones have no exception
-    write(publisherFileName, file);
+        r[pl::kAddress + i] = scrambledByte('a', i);
+    r[pl::kAddress + 29] = 175;                  // kept: position 29
+    r[pl::kAddress + 30] = 175;                  // shifted: position 30
+    r[pl::kHomePhone + 0] = 175;                 // phones have no exception
+    write(kPublisherFileName, file);
 
     load();
     ASSERT_EQ(table.recordCount, 2);
     const std::uint8_t* b = table.record(1).bytes();
-    EXPECT_EQ(b[pl::firstName + 0], 'A');
-    EXPECT_EQ(b[pl::firstName + 1], 175);
-    EXPECT_EQ(b[pl::firstName + 2], 'b');
-    EXPECT_EQ(b[pl::lastName + 0], 175);
-    EXPECT_EQ(b[pl::lastName + 1], 'z');
-    EXPECT_EQ(b[pl::address + 28], 'a');
-    EXPECT_EQ(b[pl::address + 29], 175);
-    EXPECT_EQ(b[pl::address + 30], static_cast<std::uint8_t>(175 - 67));
-    EXPECT_EQ(b[pl::address + 31], 'a');
-    EXPECT_EQ(b[pl::homePhone], static_cast<std::uint8_t>(175 - 37));
+    EXPECT_EQ(b[pl::kFirstName + 0], 'A');
+    EXPECT_EQ(b[pl::kFirstName + 1], 175);
+    EXPECT_EQ(b[pl::kFirstName + 2], 'b');
+    EXPECT_EQ(b[pl::kLastName + 0], 175);
+    EXPECT_EQ(b[pl::kLastName + 1], 'z');
+    EXPECT_EQ(b[pl::kAddress + 28], 'a');
+    EXPECT_EQ(b[pl::kAddress + 29], 175);
+    EXPECT_EQ(b[pl::kAddress + 30], static_cast<std::uint8_t>(175 - 67));
+    EXPECT_EQ(b[pl::kAddress + 31], 'a');
+    EXPECT_EQ(b[pl::kHomePhone], static_cast<std::uint8_t>(175 - 37));
 }
 
 TEST_F(PublisherFileTest, ForcesFieldEndsOnlyWhenScrambled)
 {
     const std::size_t ends[] = {22, 43, 106, 121, 160, 169};
     for (const bool plain : {false, true}) {
-        std::vector<std::uint8_t> file(3 * pl::recordSize, 'Q');
-        file[pl::plainTextMarker] = plain ? 'A' : 'Q';
-        write(publisherFileName, file);
+        std::vector<std::uint8_t> file(3 * pl::kRecordSize, 'Q');
+        file[pl::kPlainTextMarker] = plain ? 'A' : 'Q';
+        write(kPublisherFileName, file);
         load();
         ASSERT_EQ(table.recordCount, 3);
         for (int rec = 0; rec < 3; ++rec) {
@@ -124,46 +124,55 @@ TEST_F(PublisherFileTest, FullMobilePhoneRunsOnIntoTheNextField)
 {
     // Field 122 has no forced end: a full one is restored on up to the next
     // zero byte, here the one forced at 160, taking field 137 along.
-    std::vector<std::uint8_t> file(2 * pl::recordSize, 0);
-    std::uint8_t* r = file.data() + pl::recordSize;
+    std::vector<std::uint8_t> file(2 * pl::kRecordSize, 0);
+    std::uint8_t* r = file.data() + pl::kRecordSize;
     for (int i = 0; i < 38; ++i)
-        r[pl::mobilePhone + i] = scrambledByte('5', i);
-    r[pl::mobilePhone + 38] = 'X'; // the forced end at 160 must stop it
-    write(publisherFileName, file);
+        r[pl::kMobilePhone + i] = scrambledByte('5', i);
+    r[pl::kMobilePhone + 38] = 'X'; // the forced end at 160 must stop it
+    write(kPublisherFileName, file);
     load();
     const std::uint8_t* b = table.record(1).bytes();
     EXPECT_EQ(table.record(1).mobilePhone(), std::string(15, '5'));
     EXPECT_EQ(b[160], 0);
 }
 
-TEST_F(PublisherFileTest, CountsOnlyCompleteRecords)
+struct FileSizeRow {
+    const char* name;
+    std::size_t size;
+    int expected;
+};
+
+class PublisherFileOfSize : public PublisherFileTest, public ::testing::WithParamInterface<FileSizeRow> {};
+
+TEST_P(PublisherFileOfSize, CountsOnlyCompleteRecords)
 {
-    struct Case {
-        std::size_t size;
-        int expected;
-    };
-    const Case cases[] = {{pl::recordSize * 5, 5}, {pl::recordSize * 5 + 100, 5}, {pl::recordSize, 1},
-                          {pl::recordSize - 1, 1}, {0, 1}};
-    for (const Case& c : cases) {
-        std::vector<std::uint8_t> file(c.size, 0);
-        if (!file.empty())
-            file[std::min<std::size_t>(pl::plainTextMarker, file.size() - 1)] = 'A';
-        write(publisherFileName, file);
-        load();
-        EXPECT_EQ(table.recordCount, c.expected) << "file of " << c.size << " bytes";
-    }
+    const FileSizeRow& c = GetParam();
+    std::vector<std::uint8_t> file(c.size, 0);
+    if (!file.empty())
+        file[std::min<std::size_t>(pl::kPlainTextMarker, file.size() - 1)] = 'A';
+    write(kPublisherFileName, file);
+    load();
+    EXPECT_EQ(table.recordCount, c.expected) << "file of " << c.size << " bytes";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PublisherFileOfSize,
+                         ::testing::Values(FileSizeRow{"FiveRecords", pl::kRecordSize * 5, 5},
+                                           FileSizeRow{"FiveRecordsAndAPart", pl::kRecordSize * 5 + 100, 5},
+                                           FileSizeRow{"HeaderOnly", pl::kRecordSize, 1},
+                                           FileSizeRow{"ShortHeader", pl::kRecordSize - 1, 1},
+                                           FileSizeRow{"Empty", 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PublisherFileTest, MissingOrEmptyFileGivesPlainHeaderWithoutPasswordAndNoGroups)
 {
     Congregation c;
     c.groupCount = 4;
-    write(groupFileName, c.groupFileBytes());
+    write(kGroupFileName, c.groupFileBytes());
     for (const bool present : {false, true}) {
         if (present)
-            write(publisherFileName, {});
+            write(kPublisherFileName, {});
         // Stale content in the table must not survive a load.
-        std::memset(table.data(), 'Z', 3 * pl::recordSize);
+        std::memset(table.data(), 'Z', 3 * pl::kRecordSize);
         load();
         EXPECT_EQ(table.recordCount, 1);
         EXPECT_EQ(table.header().dataPassword(), " ");
@@ -178,26 +187,26 @@ TEST_F(PublisherFileTest, LoadsAtMostTheTableCapacity)
 {
     // 1000 records: the first 910 are held, the rest ignored, nothing written
     // past the table (the sanitizer build would catch that).
-    std::vector<std::uint8_t> file(1000 * pl::recordSize, 0);
-    file[pl::plainTextMarker] = 'A';
+    std::vector<std::uint8_t> file(1000 * pl::kRecordSize, 0);
+    file[pl::kPlainTextMarker] = 'A';
     for (int i = 0; i < 1000; ++i)
-        writeU16LE(file.data() + i * pl::recordSize + pl::publisherId, static_cast<std::uint16_t>(i));
-    write(publisherFileName, file);
+        writeU16LE(file.data() + i * pl::kRecordSize + pl::kPublisherId, static_cast<std::uint16_t>(i));
+    write(kPublisherFileName, file);
     load();
-    EXPECT_EQ(table.recordCount, recordCapacity);
-    EXPECT_EQ(table.record(recordCapacity - 1).publisherId(), recordCapacity - 1);
+    EXPECT_EQ(table.recordCount, kRecordCapacity);
+    EXPECT_EQ(table.record(kRecordCapacity - 1).publisherId(), kRecordCapacity - 1);
     // An index outside the table maps to the header instead of reading past it.
-    EXPECT_EQ(table.record(recordCapacity).bytes(), table.record(0).bytes());
+    EXPECT_EQ(table.record(kRecordCapacity).bytes(), table.record(0).bytes());
     EXPECT_EQ(table.record(-3).bytes(), table.record(0).bytes());
 }
 
 TEST_F(PublisherFileTest, ExactlyFullTableIsLoadedWhole)
 {
-    std::vector<std::uint8_t> file(recordCapacity * pl::recordSize + 10, 0);
-    file[pl::plainTextMarker] = 'A';
-    write(publisherFileName, file);
+    std::vector<std::uint8_t> file(kRecordCapacity * pl::kRecordSize + 10, 0);
+    file[pl::kPlainTextMarker] = 'A';
+    write(kPublisherFileName, file);
     load();
-    EXPECT_EQ(table.recordCount, recordCapacity);
+    EXPECT_EQ(table.recordCount, kRecordCapacity);
 }
 
 TEST_F(PublisherFileTest, SwapsWholeRecords)
@@ -209,7 +218,7 @@ TEST_F(PublisherFileTest, SwapsWholeRecords)
     table.swapRecords(1, 2);
     EXPECT_EQ(table.record(1).firstName(), "Bruno");
     EXPECT_EQ(table.record(2).publisherId(), 11);
-    table.swapRecords(1, recordCapacity); // ignored, not a crash
+    table.swapRecords(1, kRecordCapacity); // ignored, not a crash
     EXPECT_EQ(table.record(1).firstName(), "Bruno");
 }
 
@@ -264,7 +273,7 @@ TEST_F(PublisherFileTest, ShortGroupFileLeavesTheRestZero)
     c.publishers = {publisher("Anne", "Abel", 11)};
     c.writeTo(dir);
     groups.bytes.fill(0xEE); // a previous run's image must not leak through
-    write(groupFileName, {2, 'A' ^ 'M'});
+    write(kGroupFileName, {2, 'A' ^ 'M'});
     load();
     EXPECT_EQ(groups.groupCount(), 2);
     EXPECT_EQ(groups.groupName(0), "A");

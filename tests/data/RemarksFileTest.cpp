@@ -79,11 +79,11 @@ TEST_F(RemarksFileTest, SlotsStoredInThePublisherFileAreIgnored)
     congregation.remarks = {{"Seule", 1, 2022, 11}};
     auto bytes = congregation.publisherFileBytes();
     // Stale links in publisher 3 (no remark of its own) and publisher 2.
-    std::uint8_t* third = bytes.data() + 3 * publisher_layout::recordSize;
+    std::uint8_t* third = bytes.data() + 3 * publisher_layout::kRecordSize;
     for (std::size_t i = 0; i < 72; ++i)
-        third[publisher_layout::remarkSlots + i] = 1;
+        third[publisher_layout::kRemarkSlots + i] = 1;
     congregation.writeTo(dir);
-    write(publisherFileName, bytes);
+    write(kPublisherFileName, bytes);
     GroupFile groups;
     loadPublisherData(table, groups, dir);
     loadRemarks(remarks, table, dir);
@@ -106,7 +106,7 @@ TEST_F(RemarksFileTest, HoldsAtMost898Remarks)
     for (int i = 0; i < 950; ++i)
         congregation.remarks.push_back({"R" + std::to_string(i + 1), 1 + i % 12, 2000 + i / 12, 500});
     load();
-    EXPECT_EQ(remarks.remarkCount, rl::lastRemarkCount);
+    EXPECT_EQ(remarks.remarkCount, rl::kLastRemarkCount);
     EXPECT_EQ(remarks.text(898), "R898");
     EXPECT_EQ(remarks.text(899), "");
 }
@@ -121,29 +121,29 @@ TEST_F(RemarksFileTest, MissingShortAndPartialFiles)
     // A trailing partial entry: read with zero padding, kept if usable.
     auto bytes = congregation.remarksFileBytes();
     bytes.push_back('x');
-    write(remarksFileName, bytes);
+    write(kRemarksFileName, bytes);
     loadRemarks(remarks, table, dir);
     EXPECT_EQ(remarks.remarkCount, 2);
 
     // A partial entry that still holds month and key is used.
     std::vector<std::uint8_t> partial(48 + 47, 0);
     std::memcpy(partial.data() + 48, "Court", 5);
-    partial[48 + rl::month] = 2;
-    partial[48 + rl::year] = 1;
-    partial[48 + rl::publisherKey] = 11;
-    write(remarksFileName, partial);
+    partial[48 + rl::kMonth] = 2;
+    partial[48 + rl::kYear] = 1;
+    partial[48 + rl::kPublisherKey] = 11;
+    write(kRemarksFileName, partial);
     loadRemarks(remarks, table, dir);
     EXPECT_EQ(remarks.remarkCount, 2);
     EXPECT_EQ(shown(2, 1, 1), "Court");
 
     for (const std::size_t size : {0, 20, 48}) {
-        write(remarksFileName, std::vector<std::uint8_t>(size, 0));
+        write(kRemarksFileName, std::vector<std::uint8_t>(size, 0));
         loadRemarks(remarks, table, dir);
         EXPECT_EQ(remarks.remarkCount, 1) << size;
         EXPECT_EQ(table.record(2).remarkSlot(1, 1), 0) << size;
     }
 
-    std::filesystem::remove(dir / remarksFileName);
+    std::filesystem::remove(dir / kRemarksFileName);
     loadRemarks(remarks, table, dir);
     EXPECT_EQ(remarks.remarkCount, 1);
 }

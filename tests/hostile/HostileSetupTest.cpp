@@ -157,7 +157,7 @@ struct OwnFile {
 CardLayout newLayout()
 {
     CardLayout layout;
-    for (int slot = 0; slot < layoutSlotCount; ++slot)
+    for (int slot = 0; slot < kLayoutSlotCount; ++slot)
         layout.setValue(slot, "9.99");
     return layout;
 }
@@ -180,7 +180,7 @@ const LanguageProfile& french()
 
 const OwnFile ownFiles[] = {
     {"LayoutFile", "cplot.dat",
-     [](const fs::path& file) { writeAll(file, std::string(layoutSize, '\x01')); },
+     [](const fs::path& file) { writeAll(file, std::string(kLayoutSize, '\x01')); },
      [](const fs::path& folder) { return writeLayoutFile(newLayout(), 0, folder); },
      [](const fs::path& file) {
          CardLayout read;
@@ -460,23 +460,23 @@ bool noGroups(const fs::path& folder)
 }
 
 const ReadCase readCases[] = {
-    {"PublisherFileFifo", publisherFileName, Hostile::Fifo, publisherFileMissing},
-    {"PublisherFileLinkToDevZero", publisherFileName, Hostile::LinkToDevZero, publisherFileMissing},
-    {"PublisherFileDirectory", publisherFileName, Hostile::Directory, publisherFileMissing},
-    {"PublisherFileHugeSparse", publisherFileName, Hostile::HugeSparse,
+    {"PublisherFileFifo", kPublisherFileName, Hostile::Fifo, publisherFileMissing},
+    {"PublisherFileLinkToDevZero", kPublisherFileName, Hostile::LinkToDevZero, publisherFileMissing},
+    {"PublisherFileDirectory", kPublisherFileName, Hostile::Directory, publisherFileMissing},
+    {"PublisherFileHugeSparse", kPublisherFileName, Hostile::HugeSparse,
      [](const fs::path& folder) {
          auto table = std::make_unique<PublisherTable>();
          GroupFile groups;
          loadPublisherData(*table, groups, folder);
-         return table->recordCount == recordCapacity; // no more records than the table holds
+         return table->recordCount == kRecordCapacity; // no more records than the table holds
      }},
-    {"GroupFileFifo", groupFileName, Hostile::Fifo, noGroups},
-    {"RemarksFileFifo", remarksFileName, Hostile::Fifo, noRemarks},
-    {"RemarksFileLinkToDevZero", remarksFileName, Hostile::LinkToDevZero, noRemarks},
-    {"RemarksFileLinkToDeviceNode", remarksFileName, Hostile::LinkToDeviceNode, noRemarks},
-    {"RemarksFileHugeSparse", remarksFileName, Hostile::HugeSparse, noRemarks},
-    {"ExtendedFileFifo", extendedFileName, Hostile::Fifo, noExtendedRecords},
-    {"ExtendedFileLinkToDevZero", extendedFileName, Hostile::LinkToDevZero, noExtendedRecords},
+    {"GroupFileFifo", kGroupFileName, Hostile::Fifo, noGroups},
+    {"RemarksFileFifo", kRemarksFileName, Hostile::Fifo, noRemarks},
+    {"RemarksFileLinkToDevZero", kRemarksFileName, Hostile::LinkToDevZero, noRemarks},
+    {"RemarksFileLinkToDeviceNode", kRemarksFileName, Hostile::LinkToDeviceNode, noRemarks},
+    {"RemarksFileHugeSparse", kRemarksFileName, Hostile::HugeSparse, noRemarks},
+    {"ExtendedFileFifo", kExtendedFileName, Hostile::Fifo, noExtendedRecords},
+    {"ExtendedFileLinkToDevZero", kExtendedFileName, Hostile::LinkToDevZero, noExtendedRecords},
     {"LayoutFileFifo", "cplot.dat", Hostile::Fifo, defaultLayout},
     {"LayoutFileLinkToDevZero", "cplot.dat", Hostile::LinkToDevZero, defaultLayout},
     {"ProfileFifo", "quorvel.INI", Hostile::Fifo, defaultSettings},

@@ -23,7 +23,7 @@ std::string image(const CardLayout& layout)
 
 std::string slotBytes(const CardLayout& layout, int slot)
 {
-    return image(layout).substr(slot * layoutSlotSize, layoutSlotSize);
+    return image(layout).substr(slot * kLayoutSlotSize, kLayoutSlotSize);
 }
 
 // The defaults of the four card versions, one row per value in slot order of
@@ -100,7 +100,7 @@ TEST(CardLayoutValue, NeverReadsPastItsSlot)
     EXPECT_EQ(layout.value(50), "");
     EXPECT_EQ(layout.value(-1), "");
     layout.setValue(50, "1.00"); // ignored, nothing outside the record changes
-    EXPECT_EQ(image(layout), std::string(layoutSize, '7'));
+    EXPECT_EQ(image(layout), std::string(kLayoutSize, '7'));
 }
 
 TEST(LayoutDefaults, VersionZeroImage)
@@ -120,7 +120,7 @@ TEST(LayoutDefaults, EveryVersionMatchesTheCardTable)
         CardLayout expected;
         for (const auto& row : kDefaults)
             expected.setValue(row.slot, row.versions[version]);
-        for (int slot = 0; slot < layoutSlotCount; ++slot)
+        for (int slot = 0; slot < kLayoutSlotCount; ++slot)
             EXPECT_EQ(slotBytes(layout, slot), slotBytes(expected, slot)) << "version " << version << " slot " << slot;
     }
 }
@@ -128,8 +128,8 @@ TEST(LayoutDefaults, EveryVersionMatchesTheCardTable)
 TEST(LayoutDefaults, VersionWithoutStringsIsAllZero)
 {
     // Numbers 1500 and up are not in the string table.
-    EXPECT_EQ(image(defaults(50)), std::string(layoutSize, '\0'));
-    EXPECT_EQ(image(defaults(-1)), std::string(layoutSize, '\0'));
+    EXPECT_EQ(image(defaults(50)), std::string(kLayoutSize, '\0'));
+    EXPECT_EQ(image(defaults(-1)), std::string(kLayoutSize, '\0'));
 }
 
 TEST(LayoutFile, NamesPerVersion)
@@ -145,34 +145,42 @@ TEST(LayoutFile, BuildOffersOneVersion)
     EXPECT_EQ(cardVersionCount(), 1);
 }
 
-TEST(LayoutFile, ReadTakesOnlyAFull400Bytes)
+struct FileSizeRow {
+    const char* name;
+    std::size_t size;
+    bool full;
+};
+
+class LayoutFileOfSize : public ::testing::TestWithParam<FileSizeRow> {};
+
+TEST_P(LayoutFileOfSize, ReadTakesOnlyAFull400Bytes)
 {
+    const FileSizeRow& c = GetParam();
     TempDir dir;
     std::string stored(500, '\0');
     for (int i = 0; i < 500; ++i)
         stored[i] = static_cast<char>('A' + i % 26);
 
-    struct Case {
-        std::size_t size;
-        bool full;
-    } const cases[] = {{500, true}, {400, true}, {399, false}, {0, false}};
-    for (const auto& c : cases) {
-        writeBytes(dir / "cplot2.dat", stored.substr(0, c.size));
-        CardLayout layout;
-        layout.bytes.fill(0xAA);
-        EXPECT_EQ(readLayoutFile(layout, 2, dir.path()), c.full) << c.size;
-        if (c.full) {
-            EXPECT_EQ(image(layout), stored.substr(0, 400)) << c.size;
-        }
+    writeBytes(dir / "cplot2.dat", stored.substr(0, c.size));
+    CardLayout layout;
+    layout.bytes.fill(0xAA);
+    EXPECT_EQ(readLayoutFile(layout, 2, dir.path()), c.full) << c.size;
+    if (c.full) {
+        EXPECT_EQ(image(layout), stored.substr(0, 400)) << c.size;
+    }
 
-        loadLayout(layout, 2, dir.path());
-        if (c.full) {
-            EXPECT_EQ(image(layout), stored.substr(0, 400)) << c.size;
-        } else {
-            EXPECT_EQ(layout, defaults(2)) << "a short file gives the defaults, size " << c.size;
-        }
+    loadLayout(layout, 2, dir.path());
+    if (c.full) {
+        EXPECT_EQ(image(layout), stored.substr(0, 400)) << c.size;
+    } else {
+        EXPECT_EQ(layout, defaults(2)) << "a short file gives the defaults, size " << c.size;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutFileOfSize,
+                         ::testing::Values(FileSizeRow{"Longer", 500, true}, FileSizeRow{"Exact", 400, true},
+                                           FileSizeRow{"OneShort", 399, false}, FileSizeRow{"Empty", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayoutFile, MissingFileGivesDefaultsOfThatVersion)
 {
@@ -181,7 +189,7 @@ TEST(LayoutFile, MissingFileGivesDefaultsOfThatVersion)
     CardLayout layout;
     layout.bytes.fill(0xAA);
     EXPECT_FALSE(readLayoutFile(layout, 1, dir.path()));
-    EXPECT_EQ(image(layout), std::string(layoutSize, '\0'));
+    EXPECT_EQ(image(layout), std::string(kLayoutSize, '\0'));
     loadLayout(layout, 1, dir.path());
     EXPECT_EQ(layout, defaults(1));
 

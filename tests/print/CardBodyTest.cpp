@@ -8,6 +8,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -45,41 +47,47 @@ void fillEveryMonth(CardFixture& f)
     f.put();
 }
 
-TEST(CardBody, WhichRowsGetData)
+struct RowsRow {
+    const char* name;
+    int todayYear, todayMonth;
+    bool previous, full;
+    std::vector<int> boxesOff;
+    std::set<int> rows;
+};
+
+class CardBodyRows : public ::testing::TestWithParam<RowsRow> {};
+
+TEST_P(CardBodyRows, WhichRowsGetData)
 {
-    struct Case {
-        int todayYear, todayMonth;
-        bool previous, full;
-        std::vector<int> boxesOff;
-        std::set<int> rows;
-    };
-    const Case cases[] = {
-        // Report month November: September to November, each only with its box on.
-        {2024, 12, false, false, {}, {0, 1, 2}},
-        {2024, 12, false, false, {1, 5}, {0, 2}},
-        // Previous year, report month March: only April to August; the boxes still count.
-        {2025, 4, true, false, {}, {7, 8, 9, 10, 11}},
-        {2025, 4, true, false, {0, 8}, {7, 9, 10, 11}},
-        // Complete card: the boxes do not count; all twelve for the previous year.
-        {2024, 12, false, true, {0, 1}, {0, 1, 2}},
-        {2025, 4, true, true, {3}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-        // Report month August: the whole current year.
-        {2024, 9, false, false, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.todayYear << "-" << c.todayMonth << (c.previous ? " previous" : "")
-                                          << (c.full ? " full" : ""));
-        CardFixture f(c.todayYear, c.todayMonth);
-        fillEveryMonth(f);
-        f.card.previousServiceYear = c.previous;
-        f.card.fullCard = c.full;
-        for (int i : c.boxesOff)
-            f.card.monthOn[static_cast<std::size_t>(i)] = false;
-        RecordingSurface s;
-        renderCardBody(s, f.card);
-        EXPECT_EQ(figureRows(s, c.full ? y0Full : y0Data), c.rows);
-    }
+    const RowsRow& c = GetParam();
+    SCOPED_TRACE(::testing::Message() << c.todayYear << "-" << c.todayMonth << (c.previous ? " previous" : "")
+                                      << (c.full ? " full" : ""));
+    CardFixture f(c.todayYear, c.todayMonth);
+    fillEveryMonth(f);
+    f.card.previousServiceYear = c.previous;
+    f.card.fullCard = c.full;
+    for (int i : c.boxesOff)
+        f.card.monthOn[static_cast<std::size_t>(i)] = false;
+    RecordingSurface s;
+    renderCardBody(s, f.card);
+    EXPECT_EQ(figureRows(s, c.full ? y0Full : y0Data), c.rows);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CardBodyRows,
+    ::testing::Values(
+        // Report month November: September to November, each only with its box on.
+        RowsRow{"ReportMonthNovember", 2024, 12, false, false, {}, {0, 1, 2}},
+        RowsRow{"ReportMonthNovemberBoxesOff", 2024, 12, false, false, {1, 5}, {0, 2}},
+        // Previous year, report month March: only April to August; the boxes still count.
+        RowsRow{"PreviousYearFromMarch", 2025, 4, true, false, {}, {7, 8, 9, 10, 11}},
+        RowsRow{"PreviousYearFromMarchBoxesOff", 2025, 4, true, false, {0, 8}, {7, 9, 10, 11}},
+        // Complete card: the boxes do not count; all twelve for the previous year.
+        RowsRow{"CompleteCard", 2024, 12, false, true, {0, 1}, {0, 1, 2}},
+        RowsRow{"CompleteCardPreviousYear", 2025, 4, true, true, {3}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        // Report month August: the whole current year.
+        RowsRow{"ReportMonthAugust", 2024, 9, false, false, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CardBody, CellsAtTheirColumnsAndSlots)
 {

@@ -24,13 +24,13 @@ struct CardFixture {
     explicit CardFixture(int todayYear = 2024, int todayMonth = 12)
     {
         table.recordCount = 2;
-        setText(publisher_layout::firstName, "Jean");
-        setText(publisher_layout::lastName, "Dupont");
-        setText(publisher_layout::address, "12 rue des Lilas");
-        setText(publisher_layout::homePhone, "0102030405");
-        setText(publisher_layout::mobilePhone, "0611223344");
-        setText(publisher_layout::baptismDate, "06151990");
-        setText(publisher_layout::birthDate, "03021970");
+        setText(publisher_layout::kFirstName, "Jean");
+        setText(publisher_layout::kLastName, "Dupont");
+        setText(publisher_layout::kAddress, "12 rue des Lilas");
+        setText(publisher_layout::kHomePhone, "0102030405");
+        setText(publisher_layout::kMobilePhone, "0611223344");
+        setText(publisher_layout::kBaptismDate, "06151990");
+        setText(publisher_layout::kBirthDate, "03021970");
         put();
         card.table = &table;
         card.remarks = &remarks;

@@ -53,7 +53,7 @@ TEST(CardHeader, NothingWhenTheHeaderIsOffOnPrePrintedStock)
     f.card.printHeader = false;
     RecordingSurface s;
     renderCardHeader(s, f.card);
-    EXPECT_TRUE(s.log.empty());
+    EXPECT_TRUE(s.log().empty());
 
     f.card.fullCard = true; // the complete card always has its header
     RecordingSurface full;
@@ -82,7 +82,7 @@ TEST(CardHeader, SexMarkRule)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "flags " << int(c.flags) << " maleX " << c.maleX);
         CardFixture f;
-        f.setByte(publisher_layout::personFlags, c.flags);
+        f.setByte(publisher_layout::kPersonFlags, c.flags);
         f.put();
         f.card.layout.setValue(maleX, c.maleX);
         f.card.printSexMark = c.printSexMark;
@@ -117,7 +117,7 @@ TEST(CardHeader, AppointmentAndPioneerMarks)
         SCOPED_TRACE(::testing::Message() << "flags " << int(c.flags) << " pioneer " << c.pioneerSlot0 << "/"
                                           << c.pioneerSlot1);
         CardFixture f;
-        f.setByte(publisher_layout::personFlags, c.flags);
+        f.setByte(publisher_layout::kPersonFlags, c.flags);
         f.r.setPioneer(10, 0, static_cast<std::uint8_t>(c.pioneerSlot0));
         f.r.setPioneer(10, 1, static_cast<std::uint8_t>(c.pioneerSlot1));
         f.put();
@@ -150,8 +150,8 @@ TEST(CardHeader, AnointedMarkNeedsABaptismDate)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.baptism << " " << c.language << " v" << c.version);
         CardFixture f;
-        f.setText(publisher_layout::baptismDate, c.baptism);
-        f.setByte(publisher_layout::anointedMark, c.mark);
+        f.setText(publisher_layout::kBaptismDate, c.baptism);
+        f.setByte(publisher_layout::kAnointedMark, c.mark);
         f.put();
         f.card.language = LanguageProfile::fromCode(c.language);
         f.card.cardVersion = c.version;
@@ -187,7 +187,7 @@ TEST(CardHeader, CrPutsBothNumbersOnTheTelephoneLine)
     };
     for (const Case& c : cases) {
         CardFixture f;
-        f.setText(publisher_layout::homePhone, c.home);
+        f.setText(publisher_layout::kHomePhone, c.home);
         f.put();
         f.card.mobileText = c.mobile;
         f.card.language = LanguageProfile::fromCode("CR");
@@ -236,7 +236,7 @@ TEST(CardFrame, TitleAndSexBoxes)
         CardFixture f;
         f.card.fullCard = true;
         f.card.language = LanguageProfile::fromCode(language);
-        f.setByte(publisher_layout::personFlags, 0x60); // both bits: both boxes crossed
+        f.setByte(publisher_layout::kPersonFlags, 0x60); // both bits: both boxes crossed
         f.put();
         RecordingSurface s;
         renderCardHeader(s, f.card);
@@ -286,7 +286,7 @@ TEST(CardFrame, AppointmentRowFollowsTheCaptions)
     for (const Case c : {Case{1, false, 1}, Case{2, true, 2}, Case{3, false, 0}}) {
         CardFixture f;
         f.card.fullCard = true;
-        f.setByte(publisher_layout::personFlags, static_cast<std::uint8_t>(c.appointment));
+        f.setByte(publisher_layout::kPersonFlags, static_cast<std::uint8_t>(c.appointment));
         f.r.setPioneer(10, 0, c.pioneer ? 2 : 0);
         f.put();
         RecordingSurface s;
@@ -430,13 +430,13 @@ TEST(CardHeader, ObjectsAreReleasedAndRestored)
         CardFixture f;
         f.card.fullCard = full;
         f.card.printSexMark = true;
-        f.setByte(publisher_layout::personFlags, 0x22);
+        f.setByte(publisher_layout::kPersonFlags, 0x22);
         f.put();
         RecordingSurface s;
         renderCardHeader(s, f.card);
         const auto problems = s.objectProblems();
         EXPECT_TRUE(problems.empty()) << problems.front();
-        EXPECT_EQ(s.fontsCreated, full ? 3 : 1);
+        EXPECT_EQ(s.fontsCreated(), full ? 3 : 1);
     }
 }
 

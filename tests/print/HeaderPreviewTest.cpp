@@ -108,7 +108,7 @@ TEST(HeaderPreview, EmptyTableDrawsNothingAndSettlesNothing)
     RecordingSurface surface;
     const auto result = paintHeaderPreview(surface, {0, 0, 600, 84}, input);
     EXPECT_FALSE(result.drawn);
-    EXPECT_TRUE(surface.log.empty());
+    EXPECT_TRUE(surface.log().empty());
 }
 
 TEST(HeaderPreview, ValuesStandOnTheirRules)
@@ -137,12 +137,12 @@ TEST(HeaderPreview, ValuesStandOnTheirRules)
 TEST(HeaderPreview, AnointedMarkNeedsABaptismDate)
 {
     HeaderPreviewFixture f;
-    f.setByte(publisher_layout::anointedMark, 'A');
+    f.setByte(publisher_layout::kAnointedMark, 'A');
     f.paint();
     EXPECT_TRUE(f.surface.hasText("O"));
 
     HeaderPreviewFixture unbaptised;
-    unbaptised.setText(publisher_layout::baptismDate, "");
+    unbaptised.setText(publisher_layout::kBaptismDate, "");
     unbaptised.paint();
     EXPECT_FALSE(unbaptised.surface.hasText("O"));
     EXPECT_FALSE(unbaptised.surface.hasText("A.B."));
@@ -166,7 +166,7 @@ TEST(HeaderPreview, SexMarkAndItsCheckBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.flags));
         HeaderPreviewFixture f;
-        f.setByte(publisher_layout::personFlags, c.flags);
+        f.setByte(publisher_layout::kPersonFlags, c.flags);
         f.input.fullCard = c.fullCard;
         const auto result = f.paint();
         EXPECT_EQ(result.showSexMarkBox, c.text != nullptr);
@@ -234,7 +234,7 @@ TEST(HeaderPreview, AppointmentAndPioneerMarks)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << int(c.appointment) << " " << c.pioneerSlot << " " << c.previousYear);
         HeaderPreviewFixture f(2026, 11);
-        f.setByte(publisher_layout::personFlags, c.appointment);
+        f.setByte(publisher_layout::kPersonFlags, c.appointment);
         if (c.pioneerSlot >= 0)
             f.r.setPioneer(9, c.pioneerSlot, 2);
         f.input.previousServiceYear = c.previousYear;
@@ -275,8 +275,8 @@ TEST(HeaderPreview, FullNameOnlyWhenTheExtendedRecordHasOne)
         ExtendedData extended;
         extended.directory = dir.path();
         loadExtendedCount(extended);
-        writeU16LE(f.r.bytes.data() + publisher_layout::publisherId, c.publisherId);
-        writeU16LE(f.r.bytes.data() + publisher_layout::extendedRecordNumber, c.extendedNumber);
+        writeU16LE(f.r.bytes.data() + publisher_layout::kPublisherId, c.publisherId);
+        writeU16LE(f.r.bytes.data() + publisher_layout::kExtendedRecordNumber, c.extendedNumber);
         f.input.extended = &extended;
         f.input.useFullName = c.useFullName;
         const auto result = f.paint();
@@ -291,7 +291,7 @@ TEST(HeaderPreview, CzechArrangementOfTheFourthRow)
 {
     HeaderPreviewFixture f;
     f.input.language = LanguageProfile::fromCode("cz");
-    f.setByte(publisher_layout::anointedMark, 'A');
+    f.setByte(publisher_layout::kAnointedMark, 'A');
     f.paint();
     const int x0 = 15, R = 585, yU = 63;
     // Card version 0: the hope is a mark beside two captions, no caption

@@ -2,25 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace quorvel {
 namespace {
 
-TEST(InchConversion, LayoutValuesTruncateAtEachResolution)
+struct InchRow {
+    const char* name;
+    const char* value;
+    int resolution;
+    int units;
+};
+
+class InchConversionOf : public ::testing::TestWithParam<InchRow> {};
+
+TEST_P(InchConversionOf, LayoutValuesTruncateAtEachResolution)
 {
-    struct Case {
-        const char* value;
-        int resolution;
-        int units;
-    };
-    const Case cases[] = {
-        {"0.20", 600, 120}, {"1.2", 600, 612},  {"0.81", 600, 486}, {"0.81", 630, 510},
-        {"2.38", 300, 714}, {"0.33", 96, 31},   {"9.99", 600, 5994}, {"", 600, 0},
-        {"1", 600, 600},    {"1.", 600, 600},   {".50", 600, 0},      {"x.50", 600, 300},
-        {"0. 5", 600, 30},  {"0.5x", 600, 30},  {"0.123", 600, 72}, // only two hundredths digits count
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(inchesToUnits(c.value, c.resolution), c.units) << '"' << c.value << "\" at " << c.resolution;
+    const InchRow& c = GetParam();
+    EXPECT_EQ(inchesToUnits(c.value, c.resolution), c.units) << '"' << c.value << "\" at " << c.resolution;
 }
+
+INSTANTIATE_TEST_SUITE_P(LayoutValues, InchConversionOf,
+                         ::testing::Values(InchRow{"TwoTenths", "0.20", 600, 120},
+                                           InchRow{"OneDigitAfterThePoint", "1.2", 600, 612},
+                                           InchRow{"EightyOneHundredths", "0.81", 600, 486},
+                                           InchRow{"EightyOneHundredthsAt630", "0.81", 630, 510},
+                                           InchRow{"At300", "2.38", 300, 714},
+                                           InchRow{"At96", "0.33", 96, 31},
+                                           InchRow{"Largest", "9.99", 600, 5994},
+                                           InchRow{"Empty", "", 600, 0},
+                                           InchRow{"WholeInch", "1", 600, 600},
+                                           InchRow{"WholeInchAndPoint", "1.", 600, 600},
+                                           InchRow{"NoWholePart", ".50", 600, 0},
+                                           InchRow{"LetterBeforeThePoint", "x.50", 600, 300},
+                                           InchRow{"SpaceAfterThePoint", "0. 5", 600, 30},
+                                           InchRow{"LetterAfterADigit", "0.5x", 600, 30},
+                                           // only two hundredths digits count
+                                           InchRow{"ThirdDigitIgnored", "0.123", 600, 72}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InchConversion, TableEntriesOfHundredths)
 {

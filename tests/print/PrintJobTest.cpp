@@ -28,17 +28,17 @@ TEST(PrintJob, OneDocumentOfOnePageHeaderFirst)
     f.card.totalsOn = false;
     RecordingSurface s;
     EXPECT_TRUE(printCard(s, f.card));
-    EXPECT_EQ(s.documentName, "Card Header");
-    EXPECT_EQ(s.documentsStarted, 1);
-    EXPECT_EQ(s.documentsEnded, 1);
-    EXPECT_EQ(s.pagesStarted, 1);
-    EXPECT_EQ(s.pagesEnded, 1);
+    EXPECT_EQ(s.documentName(), "Card Header");
+    EXPECT_EQ(s.documentsStarted(), 1);
+    EXPECT_EQ(s.documentsEnded(), 1);
+    EXPECT_EQ(s.pagesStarted(), 1);
+    EXPECT_EQ(s.pagesEnded(), 1);
     const auto& t = s.texts();
     ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(t.front().text, "Dupont, Jean");
     EXPECT_EQ(t.back().text, "12"); // the body comes after the header
-    EXPECT_EQ(s.log.front(), "start document Card Header");
-    EXPECT_EQ(s.log.back(), "end document");
+    EXPECT_EQ(s.log().front(), "start document Card Header");
+    EXPECT_EQ(s.log().back(), "end document");
     EXPECT_TRUE(s.objectProblems().empty());
 }
 
@@ -58,8 +58,8 @@ TEST(PrintJob, BlankNamePrintsNothing)
     };
     for (const Case& c : cases) {
         CardFixture f;
-        f.setText(publisher_layout::firstName, c.first);
-        f.setText(publisher_layout::lastName, c.last);
+        f.setText(publisher_layout::kFirstName, c.first);
+        f.setText(publisher_layout::kLastName, c.last);
         f.put();
         f.card.lastNameFirst = c.lastNameFirst;
         RecordingSurface s;
@@ -67,15 +67,15 @@ TEST(PrintJob, BlankNamePrintsNothing)
             composeName(f.table, 1, c.lastNameFirst, f.card.language); // what the rule looks at
         SCOPED_TRACE("composed \"" + composed + "\"");
         EXPECT_EQ(printCard(s, f.card), c.prints);
-        EXPECT_EQ(s.documentsStarted, c.prints ? 1 : 0);
+        EXPECT_EQ(s.documentsStarted(), c.prints ? 1 : 0);
         if (!c.prints)
-            EXPECT_TRUE(s.log.empty());
+            EXPECT_TRUE(s.log().empty());
     }
     CardFixture none;
     none.card.selectedRecord = 0;
     RecordingSurface s;
     EXPECT_FALSE(printCard(s, none.card));
-    EXPECT_TRUE(s.log.empty());
+    EXPECT_TRUE(s.log().empty());
 }
 
 TEST(PrintJob, HeaderOffLeavesOnlyTheBody)
@@ -87,7 +87,7 @@ TEST(PrintJob, HeaderOffLeavesOnlyTheBody)
     RecordingSurface s;
     EXPECT_TRUE(printCard(s, f.card));
     EXPECT_TRUE(s.texts().empty()); // a blank page, still one document
-    EXPECT_EQ(s.pagesStarted, 1);
+    EXPECT_EQ(s.pagesStarted(), 1);
 }
 
 class CardTextTest : public quorvel::testing::TempDirTest {};

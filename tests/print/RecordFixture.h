@@ -11,17 +11,17 @@ namespace quorvel::test {
 // One publisher record image, filled field by field, for the rules that
 // read monthly data. Months are 0 = January, slots 0 or 1.
 struct RecordBytes {
-    std::array<std::uint8_t, publisher_layout::recordSize> bytes{};
+    std::array<std::uint8_t, publisher_layout::kRecordSize> bytes{};
 
     PublisherRecord record() { return PublisherRecord(bytes.data()); }
 
     void setWord(int kind, int month, int slot, std::uint16_t word)
     {
-        writeU16LE(bytes.data() + publisher_layout::figures + 72 * kind + 6 * month + 2 * slot, word);
+        writeU16LE(bytes.data() + publisher_layout::kFigures + 72 * kind + 6 * month + 2 * slot, word);
     }
     std::uint16_t word(int kind, int month, int slot) const
     {
-        return readU16LE(bytes.data() + publisher_layout::figures + 72 * kind + 6 * month + 2 * slot);
+        return readU16LE(bytes.data() + publisher_layout::kFigures + 72 * kind + 6 * month + 2 * slot);
     }
     void setHours(int month, int slot, int hours, int quarters)
     {
@@ -36,11 +36,11 @@ struct RecordBytes {
     }
     void setPioneer(int month, int slot, std::uint8_t status)
     {
-        bytes[publisher_layout::pioneerStatus + 3 * month + slot] = status;
+        bytes[publisher_layout::kPioneerStatus + 3 * month + slot] = status;
     }
     void setRemark(int month, int slot, std::uint16_t number)
     {
-        writeU16LE(bytes.data() + publisher_layout::remarkSlots + 6 * month + 2 * slot, number);
+        writeU16LE(bytes.data() + publisher_layout::kRemarkSlots + 6 * month + 2 * slot, number);
     }
 };
 

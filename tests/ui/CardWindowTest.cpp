@@ -453,7 +453,7 @@ TEST(CardWindowPassword, ThePromptRunsWhileTheWindowOpens)
     QTimer::singleShot(0, [&] {
         if (auto* prompt = qobject_cast<CPasswordDlg*>(QApplication::activeModalWidget())) {
             prompted = true;
-            QTest::keyClicks(prompt->control(CPasswordDlg::editId), "Mot");
+            QTest::keyClicks(prompt->control(CPasswordDlg::kEditId), "Mot");
         }
     });
     CPublisherCardDlg& w = f.open();
@@ -684,10 +684,10 @@ TEST(AboutBox, ShowsTheWorkingDirectory)
     EXPECT_EQ(here.toStdString(), std::filesystem::canonical(dir.path()).string());
 
     CAboutDlg about;
-    about.directory = here;
+    about.setDirectory(here);
     about.create();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("A propos de quorvel"));
-    EXPECT_EQ(about.controlText(CAboutDlg::directoryId), here);
+    EXPECT_EQ(about.controlText(CAboutDlg::kDirectoryId), here);
     bool versionShown = false;
     for (const auto* label : about.findChildren<QLabel*>())
         versionShown = versionShown || label->text() == QStringLiteral("QUORVEL Version 5    ( 5.0.0.1 )");
@@ -702,7 +702,7 @@ TEST(AboutBox, ShowsTheSettingsFileOfTheWindow)
     // The about box runs modally: look at it once it is up, then close it.
     QTimer::singleShot(0, [&] {
         if (auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
-            shownSettings = about->controlText(CAboutDlg::settingsFileId);
+            shownSettings = about->controlText(CAboutDlg::kSettingsFileId);
             about->endDialog(IDOK);
         }
     });

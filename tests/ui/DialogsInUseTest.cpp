@@ -99,12 +99,16 @@ std::unique_ptr<CDialog> openOptions()
 
 std::unique_ptr<CDialog> openDetails()
 {
-    return opened<CLayoutDetailsDlg>([](CLayoutDetailsDlg& d) { loadLayoutDefaults(d.layout, 0); });
+    return opened<CLayoutDetailsDlg>([](CLayoutDetailsDlg& d) {
+        CardLayout layout;
+        loadLayoutDefaults(layout, 0);
+        d.setLayout(layout);
+    });
 }
 
 std::unique_ptr<CDialog> openPassword()
 {
-    return opened<CPasswordDlg>([](CPasswordDlg& d) { d.expectedPassword = "clef"; });
+    return opened<CPasswordDlg>([](CPasswordDlg& d) { d.setExpectedPassword("clef", "CP1252"); });
 }
 
 // ---- a refused value warns once per attempt ----
@@ -242,8 +246,8 @@ TEST(RelabelledTexts, ColumnLabelsAndResetButtonOfTheLayoutDetails)
 TEST(RelabelledTexts, RefusalOfThePasswordPrompt)
 {
     std::unique_ptr<CDialog> prompt = openPassword();
-    QTest::keyClick(prompt->control(CPasswordDlg::editId), Qt::Key_Return);
-    expectShownWhole(*prompt, CPasswordDlg::textId, text(103));
+    QTest::keyClick(prompt->control(CPasswordDlg::kEditId), Qt::Key_Return);
+    expectShownWhole(*prompt, CPasswordDlg::kTextId, text(103));
 }
 
 TEST(RelabelledTexts, EveryCaptionOfTheFilterButtonAsWritten)
@@ -286,7 +290,7 @@ TEST(DialogPlacement, PasswordPromptOpensInTheMiddleOfTheScreen)
         [&](CPasswordDlg& dialog) {
             prompt = dialog.frameGeometry();
             screen = dialog.screen()->availableGeometry();
-            QTest::keyClicks(dialog.control(CPasswordDlg::editId), "clef");
+            QTest::keyClicks(dialog.control(CPasswordDlg::kEditId), "clef");
         },
         &reached);
     ASSERT_TRUE(reached);
@@ -339,7 +343,7 @@ TEST_P(AltWithAFreeLetter, TypesNothingIntoTheField)
 INSTANTIATE_TEST_SUITE_P(Dialogs, AltWithAFreeLetter,
                          ::testing::Values(AltRow{"OptionsMargin", openOptions, COptionsDlg::IdTopMargin},
                                            AltRow{"DetailsField", openDetails, 1031},
-                                           AltRow{"PasswordField", openPassword, CPasswordDlg::editId}),
+                                           AltRow{"PasswordField", openPassword, CPasswordDlg::kEditId}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Accelerators, AltWithTheLetterOfAButtonStillPressesIt)
@@ -347,10 +351,10 @@ TEST(Accelerators, AltWithTheLetterOfAButtonStillPressesIt)
     int setups = 0;
     auto options = opened<COptionsDlg>([&](COptionsDlg& d) {
         d.setValues(someValues());
-        d.printerSetup = [&](QWidget*, QPrinter&) {
+        d.setPrinterSetup([&](QWidget*, QPrinter&) {
             ++setups;
             return false;
-        };
+        });
     });
     auto* field = options->controlAs<QLineEdit>(COptionsDlg::IdTopMargin);
     field->setFocus(Qt::MouseFocusReason);

@@ -52,8 +52,8 @@ struct Details {
 
     explicit Details(const CardLayout& layout, int version = 0)
     {
-        dialog.layout = layout;
-        dialog.cardVersion = version;
+        dialog.setLayout(layout);
+        dialog.setCardVersion(version);
         dialog.create();
         EXPECT_TRUE(uitest::showActive(dialog));
     }
@@ -87,26 +87,29 @@ TEST(LayoutDetailsOpening, RelabelsTheColumnsAndShowsEveryValue)
     EXPECT_EQ(d.focus(), d.field(1031));
 }
 
-TEST(LayoutDetailsOpening, TitleAndResetButtonNameTheCardVersion)
+struct VersionRow {
+    int version;
+    QString title;
+    QString reset;
+};
+
+class LayoutDetailsOfVersion : public ::testing::TestWithParam<VersionRow> {};
+
+TEST_P(LayoutDetailsOfVersion, TitleAndResetButtonNameTheCardVersion)
 {
-    struct Case {
-        int version;
-        QString title;
-        QString reset;
-    };
-    const Case cases[] = {
-        {0, QStringLiteral("Détails de la mise ne page - S-21-F  10/15"),
-         QStringLiteral("Retour aux valeurs par défaut - S-21-F  10/15")},
-        {2, QStringLiteral("Détails de la mise ne page - S-21-F  4/05  Imprimé au Canada"),
-         QStringLiteral("Retour aux valeurs par défaut - S-21-F  4/05  Imprimé au Canada")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.version);
-        Details d(distinctLayout(), c.version);
-        EXPECT_EQ(d.dialog.windowTitle(), c.title);
-        EXPECT_EQ(d.dialog.controlText(Id::IdReset), c.reset);
-    }
+    const VersionRow& c = GetParam();
+    Details d(distinctLayout(), c.version);
+    EXPECT_EQ(d.dialog.windowTitle(), c.title);
+    EXPECT_EQ(d.dialog.controlText(Id::IdReset), c.reset);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, LayoutDetailsOfVersion,
+    ::testing::Values(VersionRow{0, QStringLiteral("Détails de la mise ne page - S-21-F  10/15"),
+                                 QStringLiteral("Retour aux valeurs par défaut - S-21-F  10/15")},
+                      VersionRow{2, QStringLiteral("Détails de la mise ne page - S-21-F  4/05  Imprimé au Canada"),
+                                 QStringLiteral("Retour aux valeurs par défaut - S-21-F  4/05  Imprimé au Canada")}),
+    [](const auto& info) { return "Version" + std::to_string(info.param.version); });
 
 // ---- checks when a field is left ----
 
@@ -170,7 +173,7 @@ TEST(LayoutDetailsValidation, ACheckArrivingAfterCancelDoesNothing)
     QCoreApplication::processEvents();
     EXPECT_EQ(d.dialog.endResult(), IDCANCEL);
     EXPECT_TRUE(d.messages().empty());
-    EXPECT_EQ(d.dialog.layout, layout);
+    EXPECT_EQ(d.dialog.layout(), layout);
 }
 
 // ---- OK and reset ----
@@ -190,9 +193,9 @@ TEST(LayoutDetailsOK, ReadsEveryFieldBackSevenCharactersAtMost)
     CardLayout expected = layout;
     expected.setValue(LayoutSlot::birthDateX, "1.23456");
     expected.setValue(LayoutSlot::bodyTop, "1.40");
-    EXPECT_EQ(d.dialog.layout.value(LayoutSlot::birthDateX), "1.23456");
-    EXPECT_EQ(d.dialog.layout.value(columnX(5)), "3.5");
-    EXPECT_EQ(d.dialog.layout, expected); // every other byte, reserved ones too
+    EXPECT_EQ(d.dialog.layout().value(LayoutSlot::birthDateX), "1.23456");
+    EXPECT_EQ(d.dialog.layout().value(columnX(5)), "3.5");
+    EXPECT_EQ(d.dialog.layout(), expected); // every other byte, reserved ones too
     EXPECT_TRUE(d.messages().empty());
 }
 
@@ -204,7 +207,7 @@ TEST(LayoutDetailsOK, AFieldEditedJustBeforeOKIsCheckedFirst)
         typeInto(d.field(1067), QStringLiteral("2.1"));
         QTest::keyClick(d.field(1067), Qt::Key_Return);
         ASSERT_TRUE(d.dialog.hasEnded());
-        EXPECT_EQ(d.dialog.layout.value(LayoutSlot::bodyHeight), "2.10");
+        EXPECT_EQ(d.dialog.layout().value(LayoutSlot::bodyHeight), "2.10");
     }
     // A refused value keeps the dialog open on that field, with one message
     // although the click on OK also took the focus from the field.
@@ -218,7 +221,7 @@ TEST(LayoutDetailsOK, AFieldEditedJustBeforeOKIsCheckedFirst)
         EXPECT_EQ(d.messages().size(), 1u);
         EXPECT_EQ(d.focus(), d.field(1050));
         EXPECT_EQ(d.fieldText(1050), QStringLiteral("1,25"));
-        EXPECT_EQ(d.dialog.layout, layout);
+        EXPECT_EQ(d.dialog.layout(), layout);
     }
 }
 
@@ -234,7 +237,7 @@ TEST(LayoutDetailsReset, LoadsTheVersionsDefaultsAndStaysOpen)
         for (int id : CLayoutDetailsDlg::fieldIds())
             EXPECT_EQ(d.fieldText(id), shown(defaults, id)) << id;
         d.click(IDOK);
-        EXPECT_EQ(d.dialog.layout, defaults);
+        EXPECT_EQ(d.dialog.layout(), defaults);
     }
 }
 

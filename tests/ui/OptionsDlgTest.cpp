@@ -66,7 +66,7 @@ struct Options {
     explicit Options(const OptionsValues& values = windowValues(), bool open = true)
     {
         dialog.setValues(values);
-        dialog.dataDirectory = dir.path();
+        dialog.setDataDirectory(dir.path());
         if (open)
             this->open();
     }
@@ -166,7 +166,7 @@ TEST(OptionsOpening, CompleteCardLocksTheCardVersion)
     EXPECT_FALSE(o.dialog.isControlEnabled(Id::IdCardVersion));
     o.dialog.listInsert(Id::IdCardVersion, 1, QStringLiteral("other"));
     o.clickVersion(1);
-    EXPECT_EQ(o.dialog.cardVersion, 0);
+    EXPECT_EQ(o.dialog.cardVersion(), 0);
     EXPECT_FALSE(std::filesystem::exists(o.dir / "cplot.dat"));
 }
 
@@ -225,7 +225,7 @@ TEST(OptionsSpin, EachPressMovesOneHundredthWithinItsBounds)
         Options o(values);
         o.press(c.spin, c.presses);
         EXPECT_EQ(o.display(c.spin), QString::fromLatin1(c.shown));
-        EXPECT_EQ(o.dialog.layout.value(slot), c.shown);
+        EXPECT_EQ(o.dialog.layout().value(slot), c.shown);
     }
 }
 
@@ -262,19 +262,19 @@ TEST(OptionsMargins, CheckedWhenLeftARefusalBringsBackTheLastAccepted)
     typeInto(o.field(Id::IdTopMargin), QStringLiteral("5"));
     moveFocus(o.field(Id::IdLeftMargin));
     EXPECT_EQ(o.dialog.controlText(Id::IdTopMargin), QStringLiteral("5.00"));
-    EXPECT_EQ(o.dialog.topMargin, "5.00");
+    EXPECT_EQ(o.dialog.topMargin(), "5.00");
 
     typeInto(o.field(Id::IdTopMargin), QStringLiteral("12.5"));
     moveFocus(o.field(Id::IdLeftMargin));
     ASSERT_EQ(o.messages().size(), 1u);
     EXPECT_EQ(o.messages()[0], text(116));
     EXPECT_EQ(o.dialog.controlText(Id::IdTopMargin), QStringLiteral("5.00"));
-    EXPECT_EQ(o.dialog.topMargin, "5.00");
+    EXPECT_EQ(o.dialog.topMargin(), "5.00");
     EXPECT_EQ(QApplication::focusWidget(), o.field(Id::IdLeftMargin)); // not moved back
 
     typeInto(o.field(Id::IdLeftMargin), QStringLiteral(".5"));
     moveFocus(o.field(Id::IdTopMargin));
-    EXPECT_EQ(o.dialog.leftMargin, "0.50");
+    EXPECT_EQ(o.dialog.leftMargin(), "0.50");
     EXPECT_EQ(o.messages().size(), 1u);
 }
 
@@ -367,7 +367,7 @@ TEST(OptionsLayout, ResetAndDetailsReachTheCallerOnlyOnOK)
                 EXPECT_TRUE(reached);
             }
             // The spin displays follow the working layout either way.
-            const QString top = QString::fromLatin1(std::string(dialog.layout.value(LayoutSlot::bodyTop)));
+            const QString top = QString::fromLatin1(std::string(dialog.layout().value(LayoutSlot::bodyTop)));
             EXPECT_EQ(qobject_cast<QLabel*>(dialog.spinBuddy(COptionsDlg::IdTopSpin))->text(), top);
             EXPECT_EQ(dialog.spinPosition(COptionsDlg::IdTopSpin), layoutValueHundredths(top.toStdString()));
             QTest::mouseClick(dialog.control(c.optionsEnd), Qt::LeftButton);
@@ -387,17 +387,19 @@ TEST(OptionsLayout, DetailsOpenOnACopyOfTheWorkingLayoutAndItsVersion)
     o.press(Id::IdTopSpin, 2);
     CardLayout seen;
     int seenVersion = -1;
-    o.dialog.runDetails = [&](CLayoutDetailsDlg& details) {
-        seen = details.layout;
-        seenVersion = details.cardVersion;
-        details.layout.setValue(LayoutSlot::bodyTop, "1.10"); // not taken: cancelled
+    o.dialog.setDetailsRunner([&](CLayoutDetailsDlg& details) {
+        seen = details.layout();
+        seenVersion = details.cardVersion();
+        CardLayout changed = details.layout();
+        changed.setValue(LayoutSlot::bodyTop, "1.10"); // not taken: cancelled
+        details.setLayout(changed);
         return IDCANCEL;
-    };
+    });
     o.click(Id::IdDetails);
     EXPECT_EQ(seen.value(LayoutSlot::bodyTop), "1.34");
     EXPECT_EQ(seen.value(LayoutSlot::nameX), "0.45");
     EXPECT_EQ(seenVersion, 0);
-    EXPECT_EQ(o.dialog.layout.value(LayoutSlot::bodyTop), "1.34");
+    EXPECT_EQ(o.dialog.layout().value(LayoutSlot::bodyTop), "1.34");
     EXPECT_EQ(o.display(Id::IdTopSpin), QStringLiteral("1.34"));
 }
 
@@ -421,15 +423,15 @@ TEST(OptionsCardVersion, SwitchingWritesTheOldVersionAtOnceAndLoadsTheNew)
         o.open();
         o.dialog.listInsert(Id::IdCardVersion, 1, text(401));
         o.press(Id::IdTopSpin, 1);
-        const CardLayout working = o.dialog.layout;
+        const CardLayout working = o.dialog.layout();
 
         o.clickVersion(1);
-        EXPECT_EQ(o.dialog.cardVersion, 1);
+        EXPECT_EQ(o.dialog.cardVersion(), 1);
         CardLayout written;
         ASSERT_TRUE(readLayoutFile(written, 0, o.dir.path()));
         EXPECT_EQ(written, working);
         const CardLayout expected = c.newVersionFile ? stored : defaultsOf(1);
-        EXPECT_EQ(o.dialog.layout, expected);
+        EXPECT_EQ(o.dialog.layout(), expected);
         EXPECT_EQ(o.display(Id::IdHeightSpin), QString::fromLatin1(std::string(expected.value(LayoutSlot::bodyHeight))));
 
         // Cancel does not take the write back.

@@ -20,11 +20,10 @@ struct Prompt {
 
     explicit Prompt(const std::string& stored)
     {
-        dialog.expectedPassword = stored;
-        dialog.codePage = "CP1252";
+        dialog.setExpectedPassword(stored, "CP1252");
         dialog.create();
         dialog.show();
-        edit = dialog.controlAs<QLineEdit>(CPasswordDlg::editId);
+        edit = dialog.controlAs<QLineEdit>(CPasswordDlg::kEditId);
     }
     // QTest knows keys for ASCII only; other characters arrive as text.
     void type(const QString& text)
@@ -37,11 +36,11 @@ struct Prompt {
         }
     }
     void ok() { QTest::keyClick(edit, Qt::Key_Return); }
-    QString message() const { return dialog.controlText(CPasswordDlg::textId); }
+    QString message() const { return dialog.controlText(CPasswordDlg::kTextId); }
 };
 
-const QString askText = QString::fromUtf8(loadString(102));
-const QString sorryText = QString::fromUtf8(loadString(103));
+const QString askText = QString::fromUtf8(loadString(PasswordPromptText));
+const QString sorryText = QString::fromUtf8(loadString(PasswordRefused));
 
 TEST(PasswordPrompt, OpensMaskedWithItsQuestion)
 {
@@ -50,8 +49,8 @@ TEST(PasswordPrompt, OpensMaskedWithItsQuestion)
     EXPECT_EQ(p.edit->echoMode(), QLineEdit::Password);
     EXPECT_EQ(p.message(), askText);
     EXPECT_EQ(p.dialog.windowTitle(), QStringLiteral("Mot de Passe Exigé"));
-    EXPECT_EQ(p.dialog.passwordAccepted, 0);
-    EXPECT_EQ(p.dialog.failedOnce, 0);
+    EXPECT_FALSE(p.dialog.passwordAccepted());
+    EXPECT_FALSE(p.dialog.failedOnce());
 }
 
 TEST(PasswordPrompt, AcceptsAtTheLastMatchingKeystrokeWithoutOK)
@@ -61,7 +60,7 @@ TEST(PasswordPrompt, AcceptsAtTheLastMatchingKeystrokeWithoutOK)
     EXPECT_FALSE(p.dialog.hasEnded());
     p.type("c");
     EXPECT_TRUE(p.dialog.hasEnded());
-    EXPECT_EQ(p.dialog.passwordAccepted, 1);
+    EXPECT_TRUE(p.dialog.passwordAccepted());
 }
 
 TEST(PasswordPrompt, OneRefusalThenTheNextChangeDecides)
@@ -69,11 +68,11 @@ TEST(PasswordPrompt, OneRefusalThenTheNextChangeDecides)
     struct Case {
         const char* typedBeforeOK;
         const char* nextKey;
-        int accepted;
+        bool accepted;
     };
     const Case cases[] = {
-        {"xy", "z", 0}, // still wrong: the prompt ends refused
-        {"ab", "c", 1}, // the keystroke after the warning completes the password
+        {"xy", "z", false}, // still wrong: the prompt ends refused
+        {"ab", "c", true}, // the keystroke after the warning completes the password
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typedBeforeOK);
@@ -81,12 +80,12 @@ TEST(PasswordPrompt, OneRefusalThenTheNextChangeDecides)
         p.type(c.typedBeforeOK);
         p.ok();
         EXPECT_FALSE(p.dialog.hasEnded());
-        EXPECT_EQ(p.dialog.failedOnce, 1);
+        EXPECT_TRUE(p.dialog.failedOnce());
         EXPECT_EQ(p.message(), sorryText);
         EXPECT_EQ(p.dialog.windowTitle(), sorryText);
         p.type(c.nextKey);
         EXPECT_TRUE(p.dialog.hasEnded());
-        EXPECT_EQ(p.dialog.passwordAccepted, c.accepted);
+        EXPECT_EQ(p.dialog.passwordAccepted(), c.accepted);
     }
 }
 
@@ -97,7 +96,7 @@ TEST(PasswordPrompt, SecondOKEndsRefused)
     EXPECT_FALSE(p.dialog.hasEnded());
     p.ok();
     EXPECT_TRUE(p.dialog.hasEnded());
-    EXPECT_EQ(p.dialog.passwordAccepted, 0);
+    EXPECT_FALSE(p.dialog.passwordAccepted());
 }
 
 TEST(PasswordPrompt, TooLongTextCountsAsAnAttempt)
@@ -106,19 +105,19 @@ TEST(PasswordPrompt, TooLongTextCountsAsAnAttempt)
     // and the fifteenth ends the prompt, accepted only on a match.
     struct Case {
         std::string stored;
-        int accepted;
+        bool accepted;
     };
     for (const Case& c : {Case{"secret", 0}, Case{"abcdefghijklmno", 1}}) {
         SCOPED_TRACE(c.stored);
         Prompt p(c.stored);
         p.type("abcdefghijklm");
-        EXPECT_EQ(p.dialog.failedOnce, 0);
+        EXPECT_FALSE(p.dialog.failedOnce());
         p.type("n");
-        EXPECT_EQ(p.dialog.failedOnce, 1);
+        EXPECT_TRUE(p.dialog.failedOnce());
         EXPECT_FALSE(p.dialog.hasEnded());
         p.type("o");
         EXPECT_TRUE(p.dialog.hasEnded());
-        EXPECT_EQ(p.dialog.passwordAccepted, c.accepted);
+        EXPECT_EQ(p.dialog.passwordAccepted(), c.accepted);
     }
 }
 
@@ -127,11 +126,11 @@ TEST(PasswordPrompt, ComparisonIsExactAndInTheDataCodePage)
     Prompt wrongCase("Lion");
     wrongCase.type("lION");
     EXPECT_FALSE(wrongCase.dialog.hasEnded());
-    EXPECT_EQ(wrongCase.dialog.passwordAccepted, 0);
+    EXPECT_FALSE(wrongCase.dialog.passwordAccepted());
 
     Prompt accented("\xE9t\xE9"); // "été" in CP1252
     accented.type(QStringLiteral("été"));
-    EXPECT_EQ(accented.dialog.passwordAccepted, 1);
+    EXPECT_TRUE(accented.dialog.passwordAccepted());
 }
 
 TEST(PasswordPrompt, EmptyPasswordMatchesWhenTheTextIsEmptiedAgain)
@@ -142,7 +141,7 @@ TEST(PasswordPrompt, EmptyPasswordMatchesWhenTheTextIsEmptiedAgain)
     EXPECT_FALSE(p.dialog.hasEnded());
     QTest::keyClick(p.edit, Qt::Key_Backspace);
     EXPECT_TRUE(p.dialog.hasEnded());
-    EXPECT_EQ(p.dialog.passwordAccepted, 1);
+    EXPECT_TRUE(p.dialog.passwordAccepted());
 }
 
 TEST(PasswordPrompt, EscapeCancels)
@@ -152,17 +151,17 @@ TEST(PasswordPrompt, EscapeCancels)
     QTest::keyClick(p.edit, Qt::Key_Escape);
     EXPECT_TRUE(p.dialog.hasEnded());
     EXPECT_EQ(p.dialog.endResult(), IDCANCEL);
-    EXPECT_EQ(p.dialog.passwordAccepted, 0);
+    EXPECT_FALSE(p.dialog.passwordAccepted());
 }
 
 TEST(PasswordPrompt, ModalRunReturnsOnceTheTextMatches)
 {
     CPasswordDlg dialog;
-    dialog.expectedPassword = "ok";
-    QTimer::singleShot(0, &dialog, [&] { QTest::keyClicks(dialog.control(CPasswordDlg::editId), "ok"); });
+    dialog.setExpectedPassword("ok", "CP1252");
+    QTimer::singleShot(0, &dialog, [&] { QTest::keyClicks(dialog.control(CPasswordDlg::kEditId), "ok"); });
     QTimer::singleShot(5000, &dialog, [&] { dialog.endDialog(-5); });
     dialog.doModal();
-    EXPECT_EQ(dialog.passwordAccepted, 1);
+    EXPECT_TRUE(dialog.passwordAccepted());
 }
 
 } // namespace

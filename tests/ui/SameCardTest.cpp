@@ -52,7 +52,7 @@ std::string recording(const CardData& card)
     RecordingSurface surface;
     const bool printed = printCard(surface, card);
     std::string text = printed ? "printed\n" : "not printed\n";
-    for (const std::string& line : surface.log)
+    for (const std::string& line : surface.log())
         text += line + '\n';
     return text;
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace quorvel {
 namespace {
 
@@ -39,34 +41,44 @@ struct ListFixture {
     }
 };
 
-TEST(TypeAheadList, CollectsLettersAndRestartsWithTheLastOne)
+struct KeysRow {
+    const char* name;
+    const char* keys;
+    const char* selected;
+    int prefixLength;
+};
+
+class TypeAheadKeys : public ::testing::TestWithParam<KeysRow> {};
+
+TEST_P(TypeAheadKeys, CollectsLettersAndRestartsWithTheLastOne)
 {
-    struct Case {
-        const char* keys;
-        const char* selected;
-        int prefixLength;
-    };
-    const Case cases[] = {
-        {"d", "Dupont, Anne", 1},
-        {"dur", "Durand, Paul", 3},
-        {"durm", "Martin, Luc", 1},    // "durm" leads nowhere: start again with m
-        {"D", "Dupont, Anne", 1},      // case does not matter
-        {"DUR", "Durand, Paul", 3},
-        {"mx", "Martin, Luc", 0},      // x matches nothing, even alone
-        {"mxd", "Dupont, Anne", 1},    // and the next letter starts afresh
-        {"du5", "Dupont, Anne", 2},    // a digit changes nothing
-        {"du5r", "Durand, Paul", 3},
-        {"du ,r", "Durand, Paul", 3},  // nor do blanks and punctuation
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.keys);
-        ListFixture f;
-        f.list->setCurrentRow(1); // start somewhere that is not the answer
-        f.type(QString::fromLatin1(c.keys));
-        EXPECT_EQ(f.selected(), QString::fromLatin1(c.selected));
-        EXPECT_EQ(f.list->prefixLength(), c.prefixLength);
-    }
+    const KeysRow& c = GetParam();
+    SCOPED_TRACE(c.keys);
+    ListFixture f;
+    f.list->setCurrentRow(1); // start somewhere that is not the answer
+    f.type(QString::fromLatin1(c.keys));
+    EXPECT_EQ(f.selected(), QString::fromLatin1(c.selected));
+    EXPECT_EQ(f.list->prefixLength(), c.prefixLength);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TypeAheadKeys,
+    ::testing::Values(KeysRow{"OneLetter", "d", "Dupont, Anne", 1}, KeysRow{"ThreeLetters", "dur", "Durand, Paul", 3},
+                      // "durm" leads nowhere: start again with m
+                      KeysRow{"DeadEndRestartsWithTheLastLetter", "durm", "Martin, Luc", 1},
+                      // case does not matter
+                      KeysRow{"CapitalLetter", "D", "Dupont, Anne", 1},
+                      KeysRow{"CapitalLetters", "DUR", "Durand, Paul", 3},
+                      // x matches nothing, even alone
+                      KeysRow{"LetterWithoutMatch", "mx", "Martin, Luc", 0},
+                      // and the next letter starts afresh
+                      KeysRow{"LetterAfterNoMatchStartsAfresh", "mxd", "Dupont, Anne", 1},
+                      // a digit changes nothing
+                      KeysRow{"DigitIgnored", "du5", "Dupont, Anne", 2},
+                      KeysRow{"DigitInTheMiddleIgnored", "du5r", "Durand, Paul", 3},
+                      // nor do blanks and punctuation
+                      KeysRow{"BlankAndPunctuationIgnored", "du ,r", "Durand, Paul", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TypeAheadList, LetterWithoutMatchLeavesTheSelection)
 {

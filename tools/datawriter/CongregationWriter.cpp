@@ -15,10 +15,10 @@ namespace {
 
 namespace pl = publisher_layout;
 
-constexpr int scrambleBase = 37;
+constexpr int kScrambleBase = 37;
 constexpr std::uint8_t keptByte = 175;
-constexpr char groupKey[] = "Mild Ocean";
-constexpr std::size_t groupKeyLength = sizeof groupKey - 1;
+constexpr char kGroupKey[] = "Mild Ocean";
+constexpr std::size_t kGroupKeyLength = sizeof kGroupKey - 1;
 
 void checkIndex(int kind, int month, int slot)
 {
@@ -55,7 +55,7 @@ void scrambleField(std::uint8_t* record, std::size_t offset, std::size_t limit, 
         std::uint8_t& b = record[offset + i];
         if (i < keepBelow && b == keptByte)
             continue;
-        const auto stored = static_cast<std::uint8_t>(b + static_cast<int>(i) + scrambleBase);
+        const auto stored = static_cast<std::uint8_t>(b + static_cast<int>(i) + kScrambleBase);
         if (stored == 0)
             throw std::invalid_argument("the text byte at position " + std::to_string(i) + " of the field at " +
                                         std::to_string(offset) + " would be stored as a zero byte");
@@ -106,19 +106,19 @@ void PublisherSpec::setBibleStudies(int month, int slot, int studies)
 
 void scrambleRecordText(std::uint8_t* record)
 {
-    scrambleField(record, pl::firstName, pl::firstNameSize, pl::firstNameSize);
-    scrambleField(record, pl::lastName, pl::lastNameSize, pl::lastNameSize);
-    scrambleField(record, pl::address, pl::addressSize, 30);
-    for (std::size_t offset : {pl::homePhone, pl::mobilePhone, pl::spareText})
-        scrambleField(record, offset, pl::phoneSize, 0);
-    for (std::size_t offset : {pl::baptismDate, pl::birthDate})
-        scrambleField(record, offset, pl::dateSize, 0);
+    scrambleField(record, pl::kFirstName, pl::kFirstNameSize, pl::kFirstNameSize);
+    scrambleField(record, pl::kLastName, pl::kLastNameSize, pl::kLastNameSize);
+    scrambleField(record, pl::kAddress, pl::kAddressSize, 30);
+    for (std::size_t offset : {pl::kHomePhone, pl::kMobilePhone, pl::kSpareText})
+        scrambleField(record, offset, pl::kPhoneSize, 0);
+    for (std::size_t offset : {pl::kBaptismDate, pl::kBirthDate})
+        scrambleField(record, offset, pl::kDateSize, 0);
 }
 
 void scrambleGroupText(std::uint8_t* field, std::size_t size)
 {
     for (std::size_t i = 0; i < size && field[i] != 0; ++i) {
-        const auto key = static_cast<std::uint8_t>(groupKey[i % groupKeyLength]);
+        const auto key = static_cast<std::uint8_t>(kGroupKey[i % kGroupKeyLength]);
         if (field[i] != key)
             field[i] ^= key;
     }
@@ -128,7 +128,7 @@ void scrambleExtendedText(std::uint8_t* field, std::size_t size)
 {
     const std::size_t length = textLength(field, size);
     for (std::size_t i = 0; i < length; ++i) {
-        const auto stored = static_cast<std::uint8_t>(field[i] + static_cast<int>(i) + scrambleBase);
+        const auto stored = static_cast<std::uint8_t>(field[i] + static_cast<int>(i) + kScrambleBase);
         if (stored == 0)
             throw std::invalid_argument("the extended text byte at position " + std::to_string(i) +
                                         " would be stored as a zero byte");
@@ -138,14 +138,14 @@ void scrambleExtendedText(std::uint8_t* field, std::size_t size)
 
 bool fitsScrambled(std::string_view text, std::size_t fieldOffset)
 {
-    std::uint8_t record[pl::recordSize] = {};
-    std::size_t size = pl::phoneSize;
-    if (fieldOffset == pl::firstName || fieldOffset == pl::lastName)
-        size = pl::firstNameSize;
-    else if (fieldOffset == pl::address)
-        size = pl::addressSize;
-    else if (fieldOffset == pl::baptismDate || fieldOffset == pl::birthDate)
-        size = pl::dateSize;
+    std::uint8_t record[pl::kRecordSize] = {};
+    std::size_t size = pl::kPhoneSize;
+    if (fieldOffset == pl::kFirstName || fieldOffset == pl::kLastName)
+        size = pl::kFirstNameSize;
+    else if (fieldOffset == pl::kAddress)
+        size = pl::kAddressSize;
+    else if (fieldOffset == pl::kBaptismDate || fieldOffset == pl::kBirthDate)
+        size = pl::kDateSize;
     if (text.size() >= size || text.find('\0') != std::string_view::npos)
         return false;
     std::memcpy(record + fieldOffset, text.data(), text.size());
@@ -159,53 +159,53 @@ bool fitsScrambled(std::string_view text, std::size_t fieldOffset)
 
 std::vector<std::uint8_t> Congregation::publisherFileBytes() const
 {
-    std::vector<std::uint8_t> bytes((publishers.size() + 1) * pl::recordSize, 0);
+    std::vector<std::uint8_t> bytes((publishers.size() + 1) * pl::kRecordSize, 0);
 
     std::uint8_t* header = bytes.data();
-    putText(header + pl::dataPassword, pl::dataPasswordSize, password ? *password : std::string(" "), "password");
+    putText(header + pl::kDataPassword, pl::kDataPasswordSize, password ? *password : std::string(" "), "password");
     if (password && password->empty())
         throw std::invalid_argument("an empty password cannot be stored; use no password");
     if (!scrambled)
-        header[pl::plainTextMarker] = 'A';
+        header[pl::kPlainTextMarker] = 'A';
 
     for (std::size_t n = 0; n < publishers.size(); ++n) {
         const PublisherSpec& p = publishers[n];
-        std::uint8_t* r = bytes.data() + (n + 1) * pl::recordSize;
-        putText(r + pl::firstName, pl::firstNameSize, p.firstName, "first name");
-        putText(r + pl::lastName, pl::lastNameSize, p.lastName, "last name");
-        putText(r + pl::address, pl::addressSize, p.address, "address");
-        putText(r + pl::homePhone, pl::phoneSize, p.homePhone, "home phone");
-        putText(r + pl::mobilePhone, pl::phoneSize, p.mobilePhone, "mobile phone");
-        writeDate(r + pl::baptismDate, p.baptismDate, "baptism date");
-        writeDate(r + pl::birthDate, p.birthDate, "birth date");
-        r[pl::anointedMark] = p.anointed ? 'A' : 'O';
-        r[pl::groupNumber] = static_cast<std::uint8_t>(p.groupNumber);
-        writeU16LE(r + pl::publisherId, p.publisherId);
-        writeU16LE(r + pl::extendedRecordNumber, p.extendedRecordNumber);
-        r[pl::hiddenFlag] = p.hidden ? 1 : 0;
+        std::uint8_t* r = bytes.data() + (n + 1) * pl::kRecordSize;
+        putText(r + pl::kFirstName, pl::kFirstNameSize, p.firstName, "first name");
+        putText(r + pl::kLastName, pl::kLastNameSize, p.lastName, "last name");
+        putText(r + pl::kAddress, pl::kAddressSize, p.address, "address");
+        putText(r + pl::kHomePhone, pl::kPhoneSize, p.homePhone, "home phone");
+        putText(r + pl::kMobilePhone, pl::kPhoneSize, p.mobilePhone, "mobile phone");
+        writeDate(r + pl::kBaptismDate, p.baptismDate, "baptism date");
+        writeDate(r + pl::kBirthDate, p.birthDate, "birth date");
+        r[pl::kAnointedMark] = p.anointed ? 'A' : 'O';
+        r[pl::kGroupNumber] = static_cast<std::uint8_t>(p.groupNumber);
+        writeU16LE(r + pl::kPublisherId, p.publisherId);
+        writeU16LE(r + pl::kExtendedRecordNumber, p.extendedRecordNumber);
+        r[pl::kHiddenFlag] = p.hidden ? 1 : 0;
         for (int m = 0; m < 12; ++m)
             for (int s = 0; s < 3; ++s)
-                r[pl::pioneerStatus + 3 * m + s] = p.pioneerStatus[m][s];
-        r[pl::personFlags] = p.personFlags;
+                r[pl::kPioneerStatus + 3 * m + s] = p.pioneerStatus[m][s];
+        r[pl::kPersonFlags] = p.personFlags;
         for (int f = 0; f < 5; ++f)
             for (int m = 0; m < 12; ++m)
                 for (int s = 0; s < 3; ++s)
-                    writeU16LE(r + pl::figures + 72 * f + 6 * m + 2 * s, p.figures[f][m][s]);
+                    writeU16LE(r + pl::kFigures + 72 * f + 6 * m + 2 * s, p.figures[f][m][s]);
     }
 
     if (scrambled) {
         for (std::size_t n = 0; n <= publishers.size(); ++n)
-            scrambleRecordText(bytes.data() + n * pl::recordSize);
+            scrambleRecordText(bytes.data() + n * pl::kRecordSize);
     }
     return bytes;
 }
 
 std::vector<std::uint8_t> Congregation::groupFileBytes() const
 {
-    std::vector<std::uint8_t> bytes(group_layout::fileSize, 0);
-    if (groupNames.size() > static_cast<std::size_t>(group_layout::maxGroups))
+    std::vector<std::uint8_t> bytes(group_layout::kFileSize, 0);
+    if (groupNames.size() > static_cast<std::size_t>(group_layout::kMaxGroups))
         throw std::invalid_argument("at most 20 group names");
-    bytes[group_layout::groupCount] = static_cast<std::uint8_t>(groupCount);
+    bytes[group_layout::kGroupCount] = static_cast<std::uint8_t>(groupCount);
     for (std::size_t i = 0; i < groupNames.size(); ++i) {
         std::uint8_t* field = bytes.data() + 1 + 24 * i;
         putText(field, 24, groupNames[i], "group name");
@@ -225,16 +225,16 @@ std::vector<std::uint8_t> Congregation::extendedFileBytes() const
     }
     if (highest == 0)
         return {};
-    std::vector<std::uint8_t> bytes((static_cast<std::size_t>(highest) + 1) * el::recordSize, 0);
+    std::vector<std::uint8_t> bytes((static_cast<std::size_t>(highest) + 1) * el::kRecordSize, 0);
     for (const ExtendedSpec& e : extended) {
-        std::uint8_t* r = bytes.data() + static_cast<std::size_t>(e.recordNumber) * el::recordSize;
-        writeU16LE(r + el::ownerKey, e.ownerKey);
-        putText(r + el::fullName, el::fullNameSize, e.fullName, "full name");
-        putText(r + el::extraText2, el::extraText2Size, e.extraText2, "extended text 2");
-        putText(r + el::extraText3, el::extraText3Size, e.extraText3, "extended text 3");
-        scrambleExtendedText(r + el::fullName, el::fullNameSize);
-        scrambleExtendedText(r + el::extraText2, el::extraText2Size);
-        scrambleExtendedText(r + el::extraText3, el::extraText3Size);
+        std::uint8_t* r = bytes.data() + static_cast<std::size_t>(e.recordNumber) * el::kRecordSize;
+        writeU16LE(r + el::kOwnerKey, e.ownerKey);
+        putText(r + el::kFullName, el::kFullNameSize, e.fullName, "full name");
+        putText(r + el::kExtraText2, el::kExtraText2Size, e.extraText2, "extended text 2");
+        putText(r + el::kExtraText3, el::kExtraText3Size, e.extraText3, "extended text 3");
+        scrambleExtendedText(r + el::kFullName, el::kFullNameSize);
+        scrambleExtendedText(r + el::kExtraText2, el::kExtraText2Size);
+        scrambleExtendedText(r + el::kExtraText3, el::kExtraText3Size);
     }
     return bytes;
 }
@@ -242,18 +242,18 @@ std::vector<std::uint8_t> Congregation::extendedFileBytes() const
 std::vector<std::uint8_t> Congregation::remarksFileBytes() const
 {
     namespace rl = remark_layout;
-    std::vector<std::uint8_t> bytes((remarks.size() + 1) * rl::entrySize, 0);
+    std::vector<std::uint8_t> bytes((remarks.size() + 1) * rl::kEntrySize, 0);
     for (std::size_t n = 0; n < remarks.size(); ++n) {
         const RemarkSpec& r = remarks[n];
-        std::uint8_t* e = bytes.data() + (n + 1) * rl::entrySize;
+        std::uint8_t* e = bytes.data() + (n + 1) * rl::kEntrySize;
         // The text may fill byte 43 too; the reader always drops that byte.
-        putText(e, rl::textSize + 2, r.text, "remark");
+        putText(e, rl::kTextSize + 2, r.text, "remark");
         if (r.month < 0 || r.month > 255)
             throw std::invalid_argument("remark month out of range");
-        e[rl::month] = static_cast<std::uint8_t>(r.month);
+        e[rl::kMonth] = static_cast<std::uint8_t>(r.month);
         // Only the parity of the year is read; the low byte keeps it.
-        e[rl::year] = static_cast<std::uint8_t>(r.year & 0xFF);
-        writeU16LE(e + rl::publisherKey, r.publisherKey);
+        e[rl::kYear] = static_cast<std::uint8_t>(r.year & 0xFF);
+        writeU16LE(e + rl::kPublisherKey, r.publisherKey);
     }
     return bytes;
 }
@@ -276,11 +276,11 @@ void Congregation::writeTo(const std::filesystem::path& directory) const
     const auto groupBytes = groupFileBytes();
     const auto extendedBytes = extendedFileBytes();
     const auto remarkBytes = remarksFileBytes();
-    writeFile(directory / publisherFileName, publisherBytes);
-    writeFile(directory / groupFileName, groupBytes);
+    writeFile(directory / kPublisherFileName, publisherBytes);
+    writeFile(directory / kGroupFileName, groupBytes);
     if (!extendedBytes.empty())
-        writeFile(directory / extendedFileName, extendedBytes);
-    writeFile(directory / remarksFileName, remarkBytes);
+        writeFile(directory / kExtendedFileName, extendedBytes);
+    writeFile(directory / kRemarksFileName, remarkBytes);
 }
 
 } // namespace quorvel::datawriter

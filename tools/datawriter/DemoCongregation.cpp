@@ -162,13 +162,13 @@ Congregation makeDemoCongregation(const DemoOptions& options)
     if (options.password) {
         std::string stored;
         if (!encodeText(*options.password, "CP1252", stored) || stored.empty() || stored.size() > 20 ||
-            stored == " " || !fitsScrambled(stored, pl::dataPassword))
+            stored == " " || !fitsScrambled(stored, pl::kDataPassword))
             throw std::invalid_argument(
                 "the password must be 1 to 20 characters of the Western code page that the file can hold");
         c.password = stored;
     }
 
-    const int publisherCount = options.large ? recordCapacity - 1 : 60;
+    const int publisherCount = options.large ? kRecordCapacity - 1 : 60;
     const int groupCount = options.large ? 20 : 4;
     c.groupCount = static_cast<std::int8_t>(groupCount);
     for (int g = 0; g < groupCount; ++g)
@@ -188,19 +188,19 @@ Congregation makeDemoCongregation(const DemoOptions& options)
 
         // Every third publisher joins the family of the one before.
         const bool family = i > 0 && i % 3 == 1 && !options.large;
-        p.firstName = storable([&] { return male ? random.pick(maleNames) : random.pick(femaleNames); }, pl::firstName);
+        p.firstName = storable([&] { return male ? random.pick(maleNames) : random.pick(femaleNames); }, pl::kFirstName);
         if (family) {
             p.lastName = familyName;
             p.address = familyAddress;
             p.homePhone = familyPhone;
         } else {
-            p.lastName = storable([&] { return random.pick(lastNames); }, pl::lastName);
+            p.lastName = storable([&] { return random.pick(lastNames); }, pl::kLastName);
             p.address = storable(
                 [&] {
                     return std::to_string(random.between(1, 180)) + ", " + random.pick(streets) + ", " +
                            random.pick(towns);
                 },
-                pl::address);
+                pl::kAddress);
             p.homePhone = random.chance(70) ? phone(random, "04") : std::string();
         }
         familyName = p.lastName;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int usageError = 2;
+constexpr int kUsageError = 2;
 
 void usage(std::ostream& out)
 {
@@ -72,33 +72,33 @@ int main(int argc, char** argv)
         } else if (a == "--today" || a == "--password") {
             if (i + 1 >= args.size()) {
                 std::cerr << "quorvel-makedemo: " << a << " needs a value\n";
-                return usageError;
+                return kUsageError;
             }
             const std::string& value = args[++i];
             if (a == "--password") {
                 options.password = value;
             } else if (!parseDate(value, options)) {
                 std::cerr << "quorvel-makedemo: --today wants a date YYYY-MM-DD, not '" << value << "'\n";
-                return usageError;
+                return kUsageError;
             }
         } else if (!a.empty() && a[0] == '-') {
             std::cerr << "quorvel-makedemo: unknown option " << a << "\n";
             usage(std::cerr);
-            return usageError;
+            return kUsageError;
         } else if (directory) {
             std::cerr << "quorvel-makedemo: only one directory, please\n";
-            return usageError;
+            return kUsageError;
         } else {
             directory = a;
         }
     }
     if (!directory) {
         usage(std::cerr);
-        return usageError;
+        return kUsageError;
     }
     if (!isDirectory(*directory)) {
         std::cerr << "quorvel-makedemo: " << *directory << " is not a directory\n";
-        return usageError;
+        return kUsageError;
     }
 
     try {
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         // Messages never hold the password: the writer names only positions.
         std::cerr << "quorvel-makedemo: " << e.what() << "\n";
-        return usageError;
+        return kUsageError;
     }
     return 0;
 }
