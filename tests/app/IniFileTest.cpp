@@ -52,42 +52,73 @@ TEST(IniFileRead, FirstOfRepeatedSectionsAndKeysWins)
     EXPECT_EQ(ini.readInt("A", "j", -1), -1);
 }
 
-TEST(IniFileRead, IntegersReadTheirLeadingDecimalNumber)
+// One value after "k=" and the integer it reads as.
+struct IntRow {
+    const char* name;
+    const char* value;
+    int expected;
+};
+
+const IntRow kIntRows[] = {
+    {"Plain", "42", 42},
+    {"LeadingBlanks", "  7", 7},
+    {"Negative", "-3", -3},
+    {"ExplicitPlus", "+8", 8},
+    {"TrailingLetters", "12abc", 12},
+    {"NoDigits", "abc", 0},
+    {"Empty", "", 0},
+    {"BlankAfterSign", "- 4", 0},
+    {"HexIsNotRead", "0x1F", 0},
+    {"FractionDropped", "3.9", 3},
+    {"AboveOneByte", "257", 257},
+    {"LargestInt", "2147483647", INT_MAX},
+    // Overlong numbers wrap instead of failing, keeping their low bits.
+    {"OverlongWraps", "4294967297", 1},
+};
+
+class IniFileReadInt : public ::testing::TestWithParam<IntRow> {};
+
+TEST_P(IniFileReadInt, ReadsTheLeadingDecimalNumber)
 {
-    struct Case {
-        const char* value;
-        int expected;
-    } const cases[] = {
-        {"42", 42},      {"  7", 7},       {"-3", -3},     {"+8", 8},
-        {"12abc", 12},   {"abc", 0},       {"", 0},        {"- 4", 0},
-        {"0x1F", 0},     {"3.9", 3},       {"257", 257},   {"2147483647", INT_MAX},
-        // Overlong numbers wrap instead of failing, keeping their low bits.
-        {"4294967297", 1},
-    };
-    for (const auto& c : cases) {
-        const IniFile ini = IniFile::parse(std::string("[S]\nk=") + c.value + "\n");
-        EXPECT_EQ(ini.readInt("S", "k", 99), c.expected) << "value '" << c.value << "'";
-    }
+    const IntRow& c = GetParam();
+    const IniFile ini = IniFile::parse(std::string("[S]\nk=") + c.value + "\n");
+    EXPECT_EQ(ini.readInt("S", "k", 99), c.expected) << "value '" << c.value << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, IniFileReadInt, ::testing::ValuesIn(kIntRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFileRead, MissingIntegerGivesTheDefault)
+{
     EXPECT_EQ(IniFile::parse("[S]\n").readInt("S", "k", 99), 99);
 }
 
-TEST(IniFileRead, OddLineEndsAndMarkersAreUnderstood)
+// Layouts of the same [Margins] Top=0.40 that must all read alike.
+struct LayoutRow {
+    const char* name;
+    std::string text;
+};
+
+const LayoutRow kLayoutRows[] = {
+    {"CrLf", "[Margins]\r\nTop=0.40\r\n"},
+    {"CrOnly", "[Format]\rCard Version=1\r[Margins]\rTop=0.40\rLeft=0.20\r"},
+    {"Mixed", "[Format]\r\nCard Version=1\r[Margins]\nTop=0.40\r"},
+    {"NoFinalLineEnd", "[Margins]\nTop=0.40"},
+    {"ByteOrderMark", "\xEF\xBB\xBF[Margins]\nTop=0.40\n"},
+    {"BlanksAndTabs", "  [ Margins ]  \n\tTop\t=\t0.40\t\n"},
+    {"HeaderWithoutBracket", "[Margins\nTop=0.40\n"},
+};
+
+class IniFileReadLayout : public ::testing::TestWithParam<LayoutRow> {};
+
+TEST_P(IniFileReadLayout, OddLineEndsAndMarkersAreUnderstood)
 {
-    struct Case {
-        const char* name;
-        std::string text;
-    } const cases[] = {
-        {"CR LF", "[Margins]\r\nTop=0.40\r\n"},
-        {"CR only", "[Format]\rCard Version=1\r[Margins]\rTop=0.40\rLeft=0.20\r"},
-        {"mixed", "[Format]\r\nCard Version=1\r[Margins]\nTop=0.40\r"},
-        {"no final line end", "[Margins]\nTop=0.40"},
-        {"byte order mark", "\xEF\xBB\xBF[Margins]\nTop=0.40\n"},
-        {"blanks and tabs", "  [ Margins ]  \n\tTop\t=\t0.40\t\n"},
-        {"header without bracket", "[Margins\nTop=0.40\n"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IniFile::parse(c.text).readString("Margins", "Top", "-"), "0.40") << c.name;
+    const LayoutRow& c = GetParam();
+    EXPECT_EQ(IniFile::parse(c.text).readString("Margins", "Top", "-"), "0.40") << c.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, IniFileReadLayout, ::testing::ValuesIn(kLayoutRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniFileRead, SurvivesAnyBytes)
 {
