@@ -30,37 +30,53 @@ TEST(ReadSettings, NoFileGivesDefaultsAndCreatesNothing)
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-TEST(ReadSettings, IntegersKeepTheirLowEightBits)
+// A stored setting and the value it reads as.
+struct StoredRow {
+    const char* name;
+    const char* stored;
+    int expected;
+};
+
+const StoredRow kLowBitsRows[] = {
+    {"Three", "3", 3},     {"AboveOneByte", "257", 1}, {"OneByteExactly", "256", 0},
+    {"MinusOne", "-1", 255}, {"Two", "2", 2},          {"NotANumber", "x", 0},
+};
+
+class ReadSettingsLowBits : public ::testing::TestWithParam<StoredRow> {};
+
+TEST_P(ReadSettingsLowBits, IntegersKeepTheirLowEightBits)
 {
-    struct Case {
-        const char* stored;
-        int expected;
-    } const cases[] = {{"3", 3}, {"257", 1}, {"256", 0}, {"-1", 255}, {"2", 2}, {"x", 0}};
+    const StoredRow& c = GetParam();
     TempDir dir;
     const auto file = dir / "quorvel.INI";
-    for (const auto& c : cases) {
-        writeBytes(file, std::string("[Format]\nAlt Date Format=") + c.stored + "\nLast Name First=" + c.stored + "\n");
-        const AppSettings s = readSettings(file, kFrench);
-        EXPECT_EQ(s.dateFormat, c.expected) << c.stored;
-        // 2 stays 2: callers test the value for non-zero, not for 1.
-        EXPECT_EQ(s.lastNameFirst, c.expected) << c.stored;
-    }
+    writeBytes(file, std::string("[Format]\nAlt Date Format=") + c.stored + "\nLast Name First=" + c.stored + "\n");
+    const AppSettings s = readSettings(file, kFrench);
+    EXPECT_EQ(s.dateFormat, c.expected) << c.stored;
+    // 2 stays 2: callers test the value for non-zero, not for 1.
+    EXPECT_EQ(s.lastNameFirst, c.expected) << c.stored;
 }
 
-TEST(ReadSettings, CardVersionOutsideTheBuildFallsBackToZero)
+INSTANTIATE_TEST_SUITE_P(Values, ReadSettingsLowBits, ::testing::ValuesIn(kLowBitsRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const StoredRow kCardVersionRows[] = {
+    {"Zero", "0", 0}, {"One", "1", 0}, {"Two", "2", 0}, {"OneByteExactly", "256", 0}, {"AboveOneByte", "257", 0},
+};
+
+class ReadSettingsCardVersion : public ::testing::TestWithParam<StoredRow> {};
+
+TEST_P(ReadSettingsCardVersion, OutsideTheBuildFallsBackToZero)
 {
     ASSERT_EQ(loadStringNumber(146), 1) << "this build offers one card version";
-    struct Case {
-        const char* stored;
-        int expected;
-    } const cases[] = {{"0", 0}, {"1", 0}, {"2", 0}, {"256", 0}, {"257", 0}};
+    const StoredRow& c = GetParam();
     TempDir dir;
     const auto file = dir / "quorvel.INI";
-    for (const auto& c : cases) {
-        writeBytes(file, std::string("[Format]\nCard Version=") + c.stored + "\n");
-        EXPECT_EQ(readSettings(file, kFrench).cardVersion, c.expected) << c.stored;
-    }
+    writeBytes(file, std::string("[Format]\nCard Version=") + c.stored + "\n");
+    EXPECT_EQ(readSettings(file, kFrench).cardVersion, c.expected) << c.stored;
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, ReadSettingsCardVersion, ::testing::ValuesIn(kCardVersionRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadSettings, MarginsAreTakenAsTheyStand)
 {
@@ -160,24 +176,34 @@ TEST(SaveSettings, UnwritableProfileIsReported)
     EXPECT_FALSE(saveSettings(dir / "bin" / "quorvel.INI", AppSettings{}, kFrench));
 }
 
-TEST(ProfileFileName, ExeLosesItsExtensionOthersKeepTheirName)
+// A program path and the profile path made from it.
+struct ProfileNameRow {
+    const char* name;
+    const char* program;
+    const char* profile;
+};
+
+const ProfileNameRow kProfileNameRows[] = {
+    {"WindowsExe", "D:\\x\\prog.exe", "D:\\x\\prog.INI"},
+    {"UpperCaseExe", "/opt/quorvel/bin/prog.EXE", "/opt/quorvel/bin/prog.INI"},
+    {"MixedCaseExe", "prog.Exe", "prog.INI"},
+    {"NoExtension", "/opt/quorvel/bin/quorvel", "/opt/quorvel/bin/quorvel.INI"},
+    {"OtherExtension", "/usr/bin/quo.bin", "/usr/bin/quo.bin.INI"},
+    {"NamedExe", "exe", "exe.INI"},
+    {"OnlyExtension", ".exe", ".INI"},
+    {"BareName", "quorvel", "quorvel.INI"},
+};
+
+class ProfileFileNameOf : public ::testing::TestWithParam<ProfileNameRow> {};
+
+TEST_P(ProfileFileNameOf, ExeLosesItsExtensionOthersKeepTheirName)
 {
-    struct Case {
-        const char* program;
-        const char* profile;
-    } const cases[] = {
-        {"D:\\x\\prog.exe", "D:\\x\\prog.INI"},
-        {"/opt/quorvel/bin/prog.EXE", "/opt/quorvel/bin/prog.INI"},
-        {"prog.Exe", "prog.INI"},
-        {"/opt/quorvel/bin/quorvel", "/opt/quorvel/bin/quorvel.INI"},
-        {"/usr/bin/quo.bin", "/usr/bin/quo.bin.INI"},
-        {"exe", "exe.INI"},
-        {".exe", ".INI"},
-        {"quorvel", "quorvel.INI"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(profileFileName(c.program).string(), c.profile) << c.program;
+    const ProfileNameRow& c = GetParam();
+    EXPECT_EQ(profileFileName(c.program).string(), c.profile) << c.program;
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProfileFileNameOf, ::testing::ValuesIn(kProfileNameRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunningProgramPath, NamesThisTestProgram)
 {
