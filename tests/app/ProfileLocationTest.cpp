@@ -99,22 +99,31 @@ protected:
     ProfileEnvironment environment;
 };
 
-TEST(UserProfilePath, FollowsTheXdgRules)
+// The environment a user profile is looked up in and where it is found.
+struct XdgRow {
+    const char* name;
+    const char* configHome;
+    const char* home;
+    const char* expected;
+};
+
+const XdgRow kXdgRows[] = {
+    {"ConfigHomeWins", "/cfg", "/home/a", "/cfg/quorvel/quorvel.INI"},
+    {"UnsetConfigHome", "", "/home/a", "/home/a/.config/quorvel/quorvel.INI"},
+    {"RelativeConfigHomeIsIgnored", "cfg", "/home/a", "/home/a/.config/quorvel/quorvel.INI"},
+    {"NothingKnown", "", "", ""},
+};
+
+class UserProfilePath : public ::testing::TestWithParam<XdgRow> {};
+
+TEST_P(UserProfilePath, FollowsTheXdgRules)
 {
-    struct Case {
-        const char* name;
-        const char* configHome;
-        const char* home;
-        const char* expected;
-    } const cases[] = {
-        {"config home wins", "/cfg", "/home/a", "/cfg/quorvel/quorvel.INI"},
-        {"unset config home", "", "/home/a", "/home/a/.config/quorvel/quorvel.INI"},
-        {"relative config home is ignored", "cfg", "/home/a", "/home/a/.config/quorvel/quorvel.INI"},
-        {"nothing known", "", "", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(userProfilePath({c.configHome, c.home}).string(), c.expected) << c.name;
+    const XdgRow& c = GetParam();
+    EXPECT_EQ(userProfilePath({c.configHome, c.home}).string(), c.expected) << c.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Environments, UserProfilePath, ::testing::ValuesIn(kXdgRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LocateProfile, WritableProgramFolderKeepsTheProfileBesideIt)
 {
