@@ -8,29 +8,54 @@
 namespace quorvel {
 namespace {
 
-TEST(NormalizeLayoutValue, AcceptedTextsTakeTheNormalForm)
+// A typed value that is accepted and the normal form it takes.
+struct NormalRow {
+    const char* name;
+    const char* typed;
+    const char* normal;
+};
+
+const NormalRow kNormalRows[] = {
+    {"Empty", "", "0.00"},
+    {"Blanks", "   ", "0.00"},
+    {"WhiteSpace", "\t \r\n", "0.00"},
+    {"PaddedWithBlanks", " 1.5 ", "1.50"},
+    {"NoWholePart", ".5", "0.50"},
+    {"PointOnly", ".", "0.00"},
+    {"HundredthsOnly", ".05", "0.05"},
+    {"TwoFractionDigits", ".88", "0.88"},
+    {"OneDigit", "5", "5.00"},
+    {"TrailingPoint", "5.", "5.00"},
+    {"ZeroWithPoint", "0.", "0.00"},
+    {"ThreeNines", "999", "9.99"},
+    {"ThreeDigits", "125", "1.25"},
+    {"LeadingZeroFourDigits", "0125", "0.12"},
+    {"FourDigits", "1250", "1.25"},
+    {"FiveDigits", "12345", "1.23"},
+    {"AlreadyNormal", "1.25", "1.25"},
+    {"ThreeFractionDigits", "1.234", "1.234"},
+    {"DefaultLeft", "0.20", "0.20"},
+    {"Largest", "9.99", "9.99"},
+    {"ThreeFractionDigitsNoWholePart", ".123", "0.123"},
+    // Two digits: the second is the tenth, between one digit (whole
+    // inches) and three digits (hundredths).
+    {"TwoDigits", "12", "1.20"},
+    {"TwoDigitsLeadingZero", "05", "0.50"},
+    {"TwoNines", "99", "9.90"},
+};
+
+class NormalizeLayoutValueAccepted : public ::testing::TestWithParam<NormalRow> {};
+
+TEST_P(NormalizeLayoutValueAccepted, TakesTheNormalForm)
 {
-    struct Case {
-        const char* typed;
-        const char* normal;
-    } const cases[] = {
-        {"", "0.00"},       {"   ", "0.00"},    {"\t \r\n", "0.00"},
-        {" 1.5 ", "1.50"},  {".5", "0.50"},     {".", "0.00"},
-        {".05", "0.05"},    {".88", "0.88"},    {"5", "5.00"},
-        {"5.", "5.00"},     {"0.", "0.00"},     {"999", "9.99"},
-        {"125", "1.25"},    {"0125", "0.12"},   {"1250", "1.25"},
-        {"12345", "1.23"},  {"1.25", "1.25"},   {"1.234", "1.234"},
-        {"0.20", "0.20"},   {"9.99", "9.99"},   {".123", "0.123"},
-        // Two digits: the second is the tenth, between one digit (whole
-        // inches) and three digits (hundredths).
-        {"12", "1.20"},     {"05", "0.50"},     {"99", "9.90"},
-    };
-    for (const auto& c : cases) {
-        std::string text = c.typed;
-        EXPECT_TRUE(normalizeLayoutValue(text)) << "'" << c.typed << "'";
-        EXPECT_EQ(text, c.normal) << "'" << c.typed << "'";
-    }
+    const NormalRow& c = GetParam();
+    std::string text = c.typed;
+    EXPECT_TRUE(normalizeLayoutValue(text)) << "'" << c.typed << "'";
+    EXPECT_EQ(text, c.normal) << "'" << c.typed << "'";
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, NormalizeLayoutValueAccepted, ::testing::ValuesIn(kNormalRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NormalizeLayoutValue, RejectedTextsAreLeftAsTyped)
 {
@@ -60,19 +85,41 @@ TEST(NormalizeLayoutValue, AcceptedValuesStayWithinTheCard)
     }
 }
 
-TEST(LayoutValueHundredths, ReadsTheDigitsWithoutPoints)
+// A stored value and the hundredths of an inch it reads as.
+struct HundredthsRow {
+    const char* name;
+    const char* text;
+    int hundredths;
+};
+
+const HundredthsRow kHundredthsRows[] = {
+    {"Normal", "1.32", 132},
+    {"LeadingZeros", "0.05", 5},
+    {"WholeAndHalf", "1.50", 150},
+    {"ThreeFractionDigits", "1.234", 1234},
+    {"Empty", "", 0},
+    {"Largest", "9.99", 999},
+    {"LeadingBlank", " 1.00", 100},
+    {"Negative", "-1.25", -125},
+    {"ExplicitPlus", "+2.00", 200},
+    {"TwoPoints", "1.2.3", 123},
+    {"StopsAtLetter", "2.0x5", 20},
+    {"Letters", "abc", 0},
+    {"PointOnly", ".", 0},
+    {"BlankAfterSign", "- 1", 0},
+    {"OverlongSaturates", "99999999999", INT_MAX},
+};
+
+class LayoutValueHundredths : public ::testing::TestWithParam<HundredthsRow> {};
+
+TEST_P(LayoutValueHundredths, ReadsTheDigitsWithoutPoints)
 {
-    struct Case {
-        const char* text;
-        int hundredths;
-    } const cases[] = {
-        {"1.32", 132}, {"0.05", 5},    {"1.50", 150},  {"1.234", 1234}, {"", 0},
-        {"9.99", 999}, {" 1.00", 100}, {"-1.25", -125}, {"+2.00", 200}, {"1.2.3", 123},
-        {"2.0x5", 20}, {"abc", 0},     {".", 0},       {"- 1", 0},      {"99999999999", INT_MAX},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(layoutValueHundredths(c.text), c.hundredths) << "'" << c.text << "'";
+    const HundredthsRow& c = GetParam();
+    EXPECT_EQ(layoutValueHundredths(c.text), c.hundredths) << "'" << c.text << "'";
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, LayoutValueHundredths, ::testing::ValuesIn(kHundredthsRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvel
