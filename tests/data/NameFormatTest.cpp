@@ -59,30 +59,47 @@ TEST(ComposeName, NoNameOutsideThePublishers)
     }
 }
 
-TEST(FormatPublisherDate, FormatsAndLanguageVariants)
+// A date format in a language and how 31 January 1990 shows in it.
+struct FormatRow {
+    const char* name;
+    int format;
+    const char* language;
+    const char* expected;
+};
+
+const FormatRow kFormatRows[] = {
+    {"Format0French", 0, "french", "01/31/1990"},
+    {"Format0Czech", 0, "cz", "01/31/1990"},
+    {"Format0Hungarian", 0, "hun", "01/31/1990"},
+    {"Format1French", 1, "french", "31/01/1990"},
+    {"Format1Czech", 1, "cz", "31/01/1990"},
+    {"Format1Hungarian", 1, "hun", "31/01/1990"},
+    {"Format2French", 2, "french", "Jan 31, 1990"},
+    {"Format2Czech", 2, "cz", "31/01/1990"},
+    {"Format2Hungarian", 2, "hun", "1990. Jan. 31."},
+    {"Format3French", 3, "french", "31 Jan, 1990"},
+    {"Format3Czech", 3, "cz", "31 Jan, 1990"},
+    {"Format3Hungarian", 3, "hun", "1990-01-31"},
+    {"Format7French", 7, "french", "31 Jan, 1990"},
+    {"Format255Hungarian", 255, "hun", "1990-01-31"},
+};
+
+class FormatPublisherDateVariants : public ::testing::TestWithParam<FormatRow> {};
+
+TEST_P(FormatPublisherDateVariants, FormatsAndLanguageVariants)
 {
-    struct Case {
-        int format;
-        const char* language;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {0, "french", "01/31/1990"},  {0, "cz", "01/31/1990"},      {0, "hun", "01/31/1990"},
-        {1, "french", "31/01/1990"},  {1, "cz", "31/01/1990"},      {1, "hun", "31/01/1990"},
-        {2, "french", "Jan 31, 1990"}, {2, "cz", "31/01/1990"},     {2, "hun", "1990. Jan. 31."},
-        {3, "french", "31 Jan, 1990"}, {3, "cz", "31 Jan, 1990"},   {3, "hun", "1990-01-31"},
-        {7, "french", "31 Jan, 1990"}, {255, "hun", "1990-01-31"},
-    };
+    const FormatRow& c = GetParam();
     PublisherTable table;
     fill(table, {withDates("01311990", "01311990")});
-    for (const Case& c : cases) {
-        const LanguageProfile profile = LanguageProfile::fromCode(c.language);
-        EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, c.format, profile), c.expected)
-            << c.format << " " << c.language;
-        EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Birth, c.format, profile), c.expected)
-            << c.format << " " << c.language;
-    }
+    const LanguageProfile profile = LanguageProfile::fromCode(c.language);
+    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, c.format, profile), c.expected)
+        << c.format << " " << c.language;
+    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Birth, c.format, profile), c.expected)
+        << c.format << " " << c.language;
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, FormatPublisherDateVariants, ::testing::ValuesIn(kFormatRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatPublisherDate, MonthNamesComeFromTheStringTable)
 {
@@ -93,30 +110,38 @@ TEST(FormatPublisherDate, MonthNamesComeFromTheStringTable)
     EXPECT_EQ(formatPublisherDate(table, 2, PublisherDate::Baptism, 3, french), "30 Aoû, 1977");
 }
 
-TEST(FormatPublisherDate, IncompleteAndShiftedDates)
+// A stored baptism date, the format asked for and what shows.
+struct StoredDateRow {
+    const char* name;
+    const char* stored;
+    int format;
+    const char* expected;
+};
+
+const StoredDateRow kShiftedRows[] = {
+    {"BlanksFormat0", "        ", 0, ""}, // a slash, two blanks and a slash: too short
+    {"BlanksFormat3", "        ", 3, ""},
+    {"NoYear", "0131    ", 0, ""},
+    {"YearOnlyFormat0", "    1990", 0, "/  /1990"},
+    {"YearOnlyFormat1", "    1990", 1, "/1 / 990"},
+    {"LeadingBlankFormat0", " 1311990", 0, "1/31/1990"}, // positions counted in the trimmed text
+    {"LeadingBlankFormat2", " 1311990", 2, "Jan 1/, 990"},
+    {"BlankInYear", "1231 990", 0, "12/31/ 990"},
+};
+
+class FormatPublisherDateShifted : public ::testing::TestWithParam<StoredDateRow> {};
+
+TEST_P(FormatPublisherDateShifted, IncompleteAndShiftedDates)
 {
-    struct Case {
-        const char* stored;
-        int format;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"        ", 0, ""},           // a slash, two blanks and a slash: too short
-        {"        ", 3, ""},
-        {"0131    ", 0, ""},           // no year
-        {"    1990", 0, "/  /1990"},   // year only
-        {"    1990", 1, "/1 / 990"},
-        {" 1311990", 0, "1/31/1990"},  // positions counted in the trimmed text
-        {" 1311990", 2, "Jan 1/, 990"},
-        {"1231 990", 0, "12/31/ 990"},
-    };
+    const StoredDateRow& c = GetParam();
     PublisherTable table;
-    for (const Case& c : cases) {
-        fill(table, {withDates(c.stored)});
-        EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, c.format, french), c.expected)
-            << "'" << c.stored << "' format " << c.format;
-    }
+    fill(table, {withDates(c.stored)});
+    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, c.format, french), c.expected)
+        << "'" << c.stored << "' format " << c.format;
 }
+
+INSTANTIATE_TEST_SUITE_P(Dates, FormatPublisherDateShifted, ::testing::ValuesIn(kShiftedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatPublisherDate, ZeroByteEndsTheDate)
 {
@@ -133,40 +158,57 @@ TEST(FormatPublisherDate, ZeroByteEndsTheDate)
     EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, 0, french), "01/31/1990");
 }
 
-TEST(FormatPublisherDate, MonthWithoutANameShowsAsStored)
+const StoredDateRow kUnnamedMonthRows[] = {
+    {"MonthThirteen", "13011990", 2, "13 01, 1990"},
+    {"MonthZero", "00011990", 3, "01 00, 1990"},
+    {"LettersForMonth", "ab011990", 2, "ab 01, 1990"},
+    {"MonthNinetyNine", "99311990", 2, "99 31, 1990"},
+    {"LeadingDigitIsMonth", "1x011990", 3, "01 Jan, 1990"}, // leading digits: month 1
+    {"AccentedMonth", "\xE9\xE9" "011990", 2, "éé 01, 1990"},
+};
+
+class FormatPublisherDateUnnamedMonth : public ::testing::TestWithParam<StoredDateRow> {};
+
+TEST_P(FormatPublisherDateUnnamedMonth, MonthWithoutANameShowsAsStored)
 {
-    struct Case {
-        const char* stored;
-        int format;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"13011990", 2, "13 01, 1990"}, {"00011990", 3, "01 00, 1990"},
-        {"ab011990", 2, "ab 01, 1990"}, {"99311990", 2, "99 31, 1990"},
-        {"1x011990", 3, "01 Jan, 1990"}, // leading digits: month 1
-        {"\xE9\xE9" "011990", 2, "éé 01, 1990"},
-    };
+    const StoredDateRow& c = GetParam();
     PublisherTable table;
-    for (const Case& c : cases) {
-        fill(table, {withDates(c.stored)});
-        EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, c.format, french), c.expected) << c.stored;
-    }
+    fill(table, {withDates(c.stored)});
+    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, c.format, french), c.expected) << c.stored;
 }
 
-TEST(HasBaptismDate, CountsStoredCharactersAfterTrimming)
+INSTANTIATE_TEST_SUITE_P(Dates, FormatPublisherDateUnnamedMonth, ::testing::ValuesIn(kUnnamedMonthRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stored baptism date and whether it counts as one.
+struct BaptismRow {
+    const char* name;
+    const char* stored;
+    bool expected;
+};
+
+const BaptismRow kBaptismRows[] = {
+    {"FullDate", "01311990", true},
+    {"YearOnly", "    1990", false},
+    {"Blanks", "        ", false},
+    {"Empty", "", false},
+    {"FiveCharacters", "   11990", true},
+    {"NoYear", "0131    ", false},
+    {"SpreadCharacters", " 1 1 1  ", true},
+};
+
+class HasBaptismDate : public ::testing::TestWithParam<BaptismRow> {};
+
+TEST_P(HasBaptismDate, CountsStoredCharactersAfterTrimming)
 {
-    struct Case {
-        const char* stored;
-        bool expected;
-    };
-    const Case cases[] = {{"01311990", true}, {"    1990", false}, {"        ", false}, {"", false},
-                          {"   11990", true}, {"0131    ", false}, {" 1 1 1  ", true}};
+    const BaptismRow& c = GetParam();
     PublisherTable table;
-    for (const Case& c : cases) {
-        fill(table, {withDates(c.stored)});
-        EXPECT_EQ(hasBaptismDate(table, 1), c.expected) << "'" << c.stored << "'";
-    }
+    fill(table, {withDates(c.stored)});
+    EXPECT_EQ(hasBaptismDate(table, 1), c.expected) << "'" << c.stored << "'";
 }
+
+INSTANTIATE_TEST_SUITE_P(Dates, HasBaptismDate, ::testing::ValuesIn(kBaptismRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Trim, RemovesTheSixWhiteSpaceCharactersOnly)
 {
