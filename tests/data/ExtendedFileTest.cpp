@@ -36,20 +36,42 @@ protected:
     ExtendedData data;
 };
 
-TEST_F(ExtendedFileTest, CountsCompleteRecordsUpToTheLimit)
+// A file size and how many extended records it counts as.
+struct CountRow {
+    const char* name;
+    std::size_t size;
+    int expected;
+};
+
+const CountRow kCountRows[] = {
+    {"Empty", 0, 0},
+    {"ShortOfOneRecord", 191, 0},
+    {"FiveRecords", 192 * 5, 5},
+    {"FiveAndAPart", 192 * 5 + 100, 5},
+    {"AtTheLimit", 192 * 601, 601},
+    {"BeyondTheLimit", 192 * 700, 601},
+};
+
+class ExtendedFileCount : public ExtendedFileTest, public ::testing::WithParamInterface<CountRow> {};
+
+TEST_P(ExtendedFileCount, CountsCompleteRecordsUpToTheLimit)
 {
-    struct Case {
-        std::size_t size;
-        int expected;
-    };
-    const Case cases[] = {{0, 0}, {191, 0}, {192 * 5, 5}, {192 * 5 + 100, 5}, {192 * 601, 601}, {192 * 700, 601}};
-    for (const Case& c : cases) {
-        write(kExtendedFileName, std::vector<std::uint8_t>(c.size, 0));
-        data.directory = dir;
-        data.extendedRecordCount = -7;
-        loadExtendedCount(data);
-        EXPECT_EQ(data.extendedRecordCount, c.expected) << c.size << " bytes";
-    }
+    const CountRow& c = GetParam();
+    write(kExtendedFileName, std::vector<std::uint8_t>(c.size, 0));
+    data.directory = dir;
+    data.extendedRecordCount = -7;
+    loadExtendedCount(data);
+    EXPECT_EQ(data.extendedRecordCount, c.expected) << c.size << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ExtendedFileCount, ::testing::ValuesIn(kCountRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExtendedFileTest, RemovedFileCountsNoRecords)
+{
+    write(kExtendedFileName, std::vector<std::uint8_t>(192 * 5, 0));
+    data.directory = dir;
+    loadExtendedCount(data);
     std::filesystem::remove(dir / kExtendedFileName);
     loadExtendedCount(data);
     EXPECT_EQ(data.extendedRecordCount, 0);
@@ -126,33 +148,41 @@ TEST_F(ExtendedFileTest, HighestFindableRecordOfAnOversizedFile)
     EXPECT_EQ(findExtendedRecord(data, table, 2), 0);
 }
 
-TEST_F(ExtendedFileTest, LetterFlagsDecideWhetherTheRecordIsUsed)
+// The two texts of a linked record and the flags its lookup returns.
+struct LetterRow {
+    const char* name;
+    const char* fullName;
+    const char* text2;
+    int expected;
+};
+
+const LetterRow kLetterRows[] = {
+    {"DigitsOnlyNameStillUsed", "12 34", "Paris", ExtendedHasText2},
+    {"NoLetterAnywhere", "12 34", "99", 0},
+    {"BothEmpty", "", "", 0},
+    {"LetterInName", "x", "", ExtendedHasFullName},
+    // Accented bytes are letters only if the C library's locale says
+    // so; the default "C" locale does not.
+    {"AccentedBytesInCLocale", "\xC9\xC8", "", 0},
+};
+
+class ExtendedFileLetters : public ExtendedFileTest, public ::testing::WithParamInterface<LetterRow> {};
+
+TEST_P(ExtendedFileLetters, LetterFlagsDecideWhetherTheRecordIsUsed)
 {
-    struct Case {
-        const char* fullName;
-        const char* text2;
-        int expected;
-    };
-    const Case cases[] = {
-        {"12 34", "Paris", ExtendedHasText2}, // digits only, still used
-        {"12 34", "99", 0},                   // no letter anywhere
-        {"", "", 0},
-        {"x", "", ExtendedHasFullName},
-        // Accented bytes are letters only if the C library's locale says
-        // so; the default "C" locale does not.
-        {"\xC9\xC8", "", 0},
-    };
-    for (const Case& t : cases) {
-        Congregation c;
-        c.publishers = {linked(101, 1)};
-        c.extended = {{1, 101, t.fullName, t.text2, ""}, {2, 0, "", "", ""}};
-        load(c);
-        EXPECT_EQ(findExtendedRecord(data, table, 1), t.expected) << t.fullName << "/" << t.text2;
-        EXPECT_EQ(data.fullName(), t.fullName);
-        // A found record keeps its link even when it has no letter.
-        EXPECT_EQ(table.record(1).extendedRecordNumber(), 1);
-    }
+    const LetterRow& t = GetParam();
+    Congregation c;
+    c.publishers = {linked(101, 1)};
+    c.extended = {{1, 101, t.fullName, t.text2, ""}, {2, 0, "", "", ""}};
+    load(c);
+    EXPECT_EQ(findExtendedRecord(data, table, 1), t.expected) << t.fullName << "/" << t.text2;
+    EXPECT_EQ(data.fullName(), t.fullName);
+    // A found record keeps its link even when it has no letter.
+    EXPECT_EQ(table.record(1).extendedRecordNumber(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, ExtendedFileLetters, ::testing::ValuesIn(kLetterRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExtendedFileTest, UnterminatedFieldsStopAtTheirForcedEnds)
 {
