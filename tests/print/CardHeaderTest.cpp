@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace quorvel {
 namespace {
 
@@ -61,148 +64,175 @@ TEST(CardHeader, NothingWhenTheHeaderIsOffOnPrePrintedStock)
     EXPECT_TRUE(full.hasText("Dupont, Jean"));
 }
 
-TEST(CardHeader, SexMarkRule)
+struct SexMarkRow {
+    const char* name;
+    std::uint8_t flags;
+    const char* maleX;
+    bool printSexMark;
+    bool fullCard;
+    std::vector<Point> marks;
+};
+
+const SexMarkRow kSexMarkRows[] = {
+    {"Male", 0x20, "5.40", true, false, {{120 + 3240, 0}}},
+    {"Female", 0x40, "5.40", true, false, {{120 + 3240, 60}}},
+    {"BothBitsFemaleOnly", 0x60, "5.40", true, false, {{120 + 3240, 60}}}, // both bits: the female position only
+    {"NoSex", 0x00, "5.40", true, false, {}},
+    {"ZeroX", 0x20, "0.00", true, false, {}}, // an x of zero means no mark
+    {"SexMarkOff", 0x20, "5.40", false, false, {}},
+    {"CompleteCard", 0x20, "5.40", true, true, {}}, // the complete card has its boxes instead
+};
+
+class SexMarkRuleOf : public ::testing::TestWithParam<SexMarkRow> {};
+
+TEST_P(SexMarkRuleOf, SexMarkRule)
 {
-    struct Case {
-        std::uint8_t flags;
-        const char* maleX;
-        bool printSexMark;
-        bool fullCard;
-        std::vector<Point> marks;
-    };
-    const Case cases[] = {
-        {0x20, "5.40", true, false, {{120 + 3240, 0}}},
-        {0x40, "5.40", true, false, {{120 + 3240, 60}}},
-        {0x60, "5.40", true, false, {{120 + 3240, 60}}}, // both bits: the female position only
-        {0x00, "5.40", true, false, {}},
-        {0x20, "0.00", true, false, {}}, // an x of zero means no mark
-        {0x20, "5.40", false, false, {}},
-        {0x20, "5.40", true, true, {}}, // the complete card has its boxes instead
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "flags " << int(c.flags) << " maleX " << c.maleX);
-        CardFixture f;
-        f.setByte(publisher_layout::kPersonFlags, c.flags);
-        f.put();
-        f.card.layout.setValue(maleX, c.maleX);
-        f.card.printSexMark = c.printSexMark;
-        f.card.fullCard = c.fullCard;
-        RecordingSurface s;
-        renderCardHeader(s, f.card);
-        EXPECT_EQ(markPositions(s), c.marks);
-    }
+    const SexMarkRow& c = GetParam();
+    CardFixture f;
+    f.setByte(publisher_layout::kPersonFlags, c.flags);
+    f.put();
+    f.card.layout.setValue(maleX, c.maleX);
+    f.card.printSexMark = c.printSexMark;
+    f.card.fullCard = c.fullCard;
+    RecordingSurface s;
+    renderCardHeader(s, f.card);
+    EXPECT_EQ(markPositions(s), c.marks);
 }
 
-TEST(CardHeader, AppointmentAndPioneerMarks)
+INSTANTIATE_TEST_SUITE_P(CardHeader, SexMarkRuleOf, ::testing::ValuesIn(kSexMarkRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace markAt {
+const Point elder{120 + 2370, 450}, servant{120 + 2670, 450}, pioneer{120 + 2370, 516};
+} // namespace markAt
+
+// Report month November 2024: reportYear 24, slot 0.
+struct AppointmentRow {
+    const char* name;
+    std::uint8_t flags;
+    int pioneerSlot0, pioneerSlot1;
+    bool previousYear;
+    std::vector<Point> marks;
+};
+
+const AppointmentRow kAppointmentRows[] = {
+    {"Elder", 0x02, 0, 0, false, {markAt::elder}},
+    {"Servant", 0x01, 0, 0, false, {markAt::servant}},
+    {"ValueThree", 0x03, 0, 0, false, {}}, // value 3: neither mark
+    {"RegularPioneer", 0x00, 2, 0, false, {markAt::pioneer}},
+    {"RegularPioneerPreviousYearShown", 0x00, 2, 0, true, {markAt::pioneer}}, // the report month decides, whatever year the body shows
+    {"RegularPioneerInTheOtherYearOnly", 0x00, 0, 2, false, {}},       // a regular pioneer in the other year only
+    {"AuxiliaryPioneer", 0x00, 1, 0, false, {}},       // auxiliary pioneers get no mark
+    {"ElderAndPioneer", 0x22, 2, 0, false, {markAt::elder, markAt::pioneer}},
+};
+
+class AppointmentMarksOf : public ::testing::TestWithParam<AppointmentRow> {};
+
+TEST_P(AppointmentMarksOf, AppointmentAndPioneerMarks)
 {
-    // Report month November 2024: reportYear 24, slot 0.
-    struct Case {
-        std::uint8_t flags;
-        int pioneerSlot0, pioneerSlot1;
-        bool previousYear;
-        std::vector<Point> marks;
-    };
-    const Point elder{120 + 2370, 450}, servant{120 + 2670, 450}, pioneer{120 + 2370, 516};
-    const Case cases[] = {
-        {0x02, 0, 0, false, {elder}},
-        {0x01, 0, 0, false, {servant}},
-        {0x03, 0, 0, false, {}}, // value 3: neither mark
-        {0x00, 2, 0, false, {pioneer}},
-        {0x00, 2, 0, true, {pioneer}}, // the report month decides, whatever year the body shows
-        {0x00, 0, 2, false, {}},       // a regular pioneer in the other year only
-        {0x00, 1, 0, false, {}},       // auxiliary pioneers get no mark
-        {0x22, 2, 0, false, {elder, pioneer}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "flags " << int(c.flags) << " pioneer " << c.pioneerSlot0 << "/"
-                                          << c.pioneerSlot1);
-        CardFixture f;
-        f.setByte(publisher_layout::kPersonFlags, c.flags);
-        f.r.setPioneer(10, 0, static_cast<std::uint8_t>(c.pioneerSlot0));
-        f.r.setPioneer(10, 1, static_cast<std::uint8_t>(c.pioneerSlot1));
-        f.put();
-        f.card.previousServiceYear = c.previousYear;
-        RecordingSurface s;
-        renderCardHeader(s, f.card);
-        EXPECT_EQ(markPositions(s), c.marks);
-    }
+    const AppointmentRow& c = GetParam();
+    CardFixture f;
+    f.setByte(publisher_layout::kPersonFlags, c.flags);
+    f.r.setPioneer(10, 0, static_cast<std::uint8_t>(c.pioneerSlot0));
+    f.r.setPioneer(10, 1, static_cast<std::uint8_t>(c.pioneerSlot1));
+    f.put();
+    f.card.previousServiceYear = c.previousYear;
+    RecordingSurface s;
+    renderCardHeader(s, f.card);
+    EXPECT_EQ(markPositions(s), c.marks);
 }
 
-TEST(CardHeader, AnointedMarkNeedsABaptismDate)
+INSTANTIATE_TEST_SUITE_P(CardHeader, AppointmentMarksOf, ::testing::ValuesIn(kAppointmentRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct AnointedRow {
+    const char* name;
+    const char* baptism;
+    std::uint8_t mark;
+    const char* language;
+    int version;
+    const char* text; // null: none
+    int y;
+};
+
+const AnointedRow kAnointedRows[] = {
+    {"Anointed", "06151990", 'A', "french", 0, "O", 486},
+    {"OtherSheep", "06151990", 0, "french", 0, "A.B.", 486},
+    {"NoBaptism", "        ", 'A', "french", 0, nullptr, 0}, // no baptism: no mark whatever the record says
+    {"YearOnlyBaptism", "1990", 'A', "french", 0, nullptr, 0},
+    {"CzechAnointed", "06151990", 'A', "cz", 0, "x", 486 - 50},
+    {"CzechOtherSheep", "06151990", 0, "cz", 0, "x", 486},
+    {"CzechVersionOneAnointed", "06151990", 'A', "cz", 1, "O", 486},
+};
+
+class AnointedMarkOf : public ::testing::TestWithParam<AnointedRow> {};
+
+TEST_P(AnointedMarkOf, AnointedMarkNeedsABaptismDate)
 {
-    struct Case {
-        const char* baptism;
-        std::uint8_t mark;
-        const char* language;
-        int version;
-        const char* text; // null: none
-        int y;
-    };
-    const Case cases[] = {
-        {"06151990", 'A', "french", 0, "O", 486},
-        {"06151990", 0, "french", 0, "A.B.", 486},
-        {"        ", 'A', "french", 0, nullptr, 0}, // no baptism: no mark whatever the record says
-        {"1990", 'A', "french", 0, nullptr, 0},
-        {"06151990", 'A', "cz", 0, "x", 486 - 50},
-        {"06151990", 0, "cz", 0, "x", 486},
-        {"06151990", 'A', "cz", 1, "O", 486},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.baptism << " " << c.language << " v" << c.version);
-        CardFixture f;
-        f.setText(publisher_layout::kBaptismDate, c.baptism);
-        f.setByte(publisher_layout::kAnointedMark, c.mark);
-        f.put();
-        f.card.language = LanguageProfile::fromCode(c.language);
-        f.card.cardVersion = c.version;
-        RecordingSurface s;
-        renderCardHeader(s, f.card);
-        const int anointedXPos = 120 + 1920;
-        const Text* found = nullptr;
-        for (const Text& t : s.texts())
-            if (t.given.x == anointedXPos)
-                found = &t;
-        if (!c.text) {
-            EXPECT_EQ(found, nullptr);
-            continue;
-        }
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(found->text, c.text);
-        EXPECT_EQ(found->given.y, c.y);
+    const AnointedRow& c = GetParam();
+    CardFixture f;
+    f.setText(publisher_layout::kBaptismDate, c.baptism);
+    f.setByte(publisher_layout::kAnointedMark, c.mark);
+    f.put();
+    f.card.language = LanguageProfile::fromCode(c.language);
+    f.card.cardVersion = c.version;
+    RecordingSurface s;
+    renderCardHeader(s, f.card);
+    const int anointedXPos = 120 + 1920;
+    const Text* found = nullptr;
+    for (const Text& t : s.texts())
+        if (t.given.x == anointedXPos)
+            found = &t;
+    if (!c.text) {
+        EXPECT_EQ(found, nullptr);
+        return;
     }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->text, c.text);
+    EXPECT_EQ(found->given.y, c.y);
 }
 
-TEST(CardHeader, CrPutsBothNumbersOnTheTelephoneLine)
+INSTANTIATE_TEST_SUITE_P(CardHeader, AnointedMarkOf, ::testing::ValuesIn(kAnointedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CrPhoneRow {
+    const char* name;
+    const char* home;
+    const char* mobile;
+    const char* phoneText; // null: nothing at the telephone position
+};
+
+const CrPhoneRow kCrPhoneRows[] = {
+    {"HomeAndMobile", "0102030405", "0611223344", "0102030405 / 0611223344"},
+    {"MobileOnly", "", "0611223344", "0611223344"},
+    {"HomeOnly", "0102030405", "", "0102030405"},
+    {"Neither", "", "", nullptr},
+};
+
+class CrTelephoneLineOf : public ::testing::TestWithParam<CrPhoneRow> {};
+
+TEST_P(CrTelephoneLineOf, CrPutsBothNumbersOnTheTelephoneLine)
 {
-    struct Case {
-        const char* home;
-        const char* mobile;
-        const char* phoneText; // null: nothing at the telephone position
-    };
-    const Case cases[] = {
-        {"0102030405", "0611223344", "0102030405 / 0611223344"},
-        {"", "0611223344", "0611223344"},
-        {"0102030405", "", "0102030405"},
-        {"", "", nullptr},
-    };
-    for (const Case& c : cases) {
-        CardFixture f;
-        f.setText(publisher_layout::kHomePhone, c.home);
-        f.put();
-        f.card.mobileText = c.mobile;
-        f.card.language = LanguageProfile::fromCode("CR");
-        RecordingSurface s;
-        renderCardHeader(s, f.card);
-        std::vector<std::string> onPhoneLine;
-        for (const Text& t : s.texts())
-            if (t.given.y == 342 && t.given.x < 120 + 2640)
-                onPhoneLine.push_back(t.text);
-        if (c.phoneText)
-            EXPECT_EQ(onPhoneLine, std::vector<std::string>{c.phoneText});
-        else
-            EXPECT_TRUE(onPhoneLine.empty());
-    }
+    const CrPhoneRow& c = GetParam();
+    CardFixture f;
+    f.setText(publisher_layout::kHomePhone, c.home);
+    f.put();
+    f.card.mobileText = c.mobile;
+    f.card.language = LanguageProfile::fromCode("CR");
+    RecordingSurface s;
+    renderCardHeader(s, f.card);
+    std::vector<std::string> onPhoneLine;
+    for (const Text& t : s.texts())
+        if (t.given.y == 342 && t.given.x < 120 + 2640)
+            onPhoneLine.push_back(t.text);
+    if (c.phoneText)
+        EXPECT_EQ(onPhoneLine, std::vector<std::string>{c.phoneText});
+    else
+        EXPECT_TRUE(onPhoneLine.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(CardHeader, CrTelephoneLineOf, ::testing::ValuesIn(kCrPhoneRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CardHeader, CompleteCardUsesFixedColumnsAndTheLayoutsRows)
 {
@@ -275,54 +305,66 @@ TEST(CardFrame, CheckBoxGeometry)
     }
 }
 
-TEST(CardFrame, AppointmentRowFollowsTheCaptions)
+// Caption font 58 units: 29 per code point on the recording surface.
+struct AppointmentBoxRow {
+    const char* name;
+    int appointment;
+    bool pioneer;
+    int crossedBoxes;
+};
+
+const AppointmentBoxRow kAppointmentBoxRows[] = {
+    {"Servant", 1, false, 1},
+    {"ElderAndPioneer", 2, true, 2},
+    {"ValueThree", 3, false, 0},
+};
+
+class AppointmentRowOf : public ::testing::TestWithParam<AppointmentBoxRow> {};
+
+TEST_P(AppointmentRowOf, AppointmentRowFollowsTheCaptions)
 {
-    // Caption font 58 units: 29 per code point on the recording surface.
-    struct Case {
-        int appointment;
-        bool pioneer;
-        int crossedBoxes;
-    };
-    for (const Case c : {Case{1, false, 1}, Case{2, true, 2}, Case{3, false, 0}}) {
-        CardFixture f;
-        f.card.fullCard = true;
-        f.setByte(publisher_layout::kPersonFlags, static_cast<std::uint8_t>(c.appointment));
-        f.r.setPioneer(10, 0, c.pioneer ? 2 : 0);
-        f.put();
-        RecordingSurface s;
-        renderCardHeader(s, f.card);
+    const AppointmentBoxRow& c = GetParam();
+    CardFixture f;
+    f.card.fullCard = true;
+    f.setByte(publisher_layout::kPersonFlags, static_cast<std::uint8_t>(c.appointment));
+    f.r.setPioneer(10, 0, c.pioneer ? 2 : 0);
+    f.put();
+    RecordingSurface s;
+    renderCardHeader(s, f.card);
 
-        const int rowY = 472; // "0.75" on a 630-unit inch
-        const Text* servant = s.findText("Assistant ministériel");
-        ASSERT_NE(servant, nullptr);
-        EXPECT_EQ(servant->anchor, (Point{120 + 3300, rowY}));
-        EXPECT_EQ(servant->align, (TextAlign{HAlign::Right, VAlign::Top, true}));
-        const int px = 120 + 3300 - 21 * 29;
-        const Text* elder = s.findText("Ancien");
-        ASSERT_NE(elder, nullptr);
-        EXPECT_EQ(elder->anchor, (Point{px - 120, rowY}));
-        const int qx = px - 120 - 6 * 29;
-        const Text* pioneer = s.findText("Pionnier permanent");
-        ASSERT_NE(pioneer, nullptr);
-        EXPECT_EQ(pioneer->given, (Point{qx, rowY + 75}));
-        EXPECT_EQ(pioneer->align.followCurrentPosition, false);
+    const int rowY = 472; // "0.75" on a 630-unit inch
+    const Text* servant = s.findText("Assistant ministériel");
+    ASSERT_NE(servant, nullptr);
+    EXPECT_EQ(servant->anchor, (Point{120 + 3300, rowY}));
+    EXPECT_EQ(servant->align, (TextAlign{HAlign::Right, VAlign::Top, true}));
+    const int px = 120 + 3300 - 21 * 29;
+    const Text* elder = s.findText("Ancien");
+    ASSERT_NE(elder, nullptr);
+    EXPECT_EQ(elder->anchor, (Point{px - 120, rowY}));
+    const int qx = px - 120 - 6 * 29;
+    const Text* pioneer = s.findText("Pionnier permanent");
+    ASSERT_NE(pioneer, nullptr);
+    EXPECT_EQ(pioneer->given, (Point{qx, rowY + 75}));
+    EXPECT_EQ(pioneer->align.followCurrentPosition, false);
 
-        // Boxes: the servant's, the elder's and the pioneer's lower right corners.
-        const std::vector<Point> corners = {{px - 33, rowY + 50}, {qx - 33, rowY + 50}, {qx - 33, rowY + 75 + 50}};
-        int crossed = 0;
-        for (const Point& corner : corners) {
-            int lines = 0;
-            for (const auto& l : s.linesWithPen(5))
-                if (l.from == corner || l.to == corner || (l.from == Point{corner.x, corner.y - 46}))
-                    ++lines;
-            EXPECT_GE(lines, 2) << "no box at " << corner.x << "," << corner.y;
-            for (const auto& l : s.linesWithPen(5))
-                if (l.from == corner && l.to == Point{corner.x - 46, corner.y - 46})
-                    ++crossed;
-        }
-        EXPECT_EQ(crossed, c.crossedBoxes);
+    // Boxes: the servant's, the elder's and the pioneer's lower right corners.
+    const std::vector<Point> corners = {{px - 33, rowY + 50}, {qx - 33, rowY + 50}, {qx - 33, rowY + 75 + 50}};
+    int crossed = 0;
+    for (const Point& corner : corners) {
+        int lines = 0;
+        for (const auto& l : s.linesWithPen(5))
+            if (l.from == corner || l.to == corner || (l.from == Point{corner.x, corner.y - 46}))
+                ++lines;
+        EXPECT_GE(lines, 2) << "no box at " << corner.x << "," << corner.y;
+        for (const auto& l : s.linesWithPen(5))
+            if (l.from == corner && l.to == Point{corner.x - 46, corner.y - 46})
+                ++crossed;
     }
+    EXPECT_EQ(crossed, c.crossedBoxes);
 }
+
+INSTANTIATE_TEST_SUITE_P(CardFrame, AppointmentRowOf, ::testing::ValuesIn(kAppointmentBoxRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CardFrame, CaptionsAndRules)
 {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace quorvel {
 namespace {
 
@@ -148,105 +151,146 @@ TEST(HeaderPreview, AnointedMarkNeedsABaptismDate)
     EXPECT_FALSE(unbaptised.surface.hasText("A.B."));
 }
 
-TEST(HeaderPreview, SexMarkAndItsCheckBox)
+struct SexMarkRow {
+    const char* name;
+    std::uint8_t flags;
+    bool fullCard;
+    const char* text; // nullptr: no mark
+    bool checked;
+};
+
+const SexMarkRow kSexMarkRows[] = {
+    {"NoSex", 0x00, false, nullptr, false},
+    {"Male", 0x20, false, "[X] Homme", false},
+    {"Female", 0x40, false, "[X] Femme", false},
+    {"BothFemaleWins", 0x60, false, "[X] Femme", false}, // female wins
+    {"MaleOnCompleteCard", 0x20, true, "[X] Homme", true}, // the complete card turns the box on
+};
+
+class PreviewSexMarkOf : public ::testing::TestWithParam<SexMarkRow> {};
+
+TEST_P(PreviewSexMarkOf, SexMarkAndItsCheckBox)
 {
-    struct Case {
-        std::uint8_t flags;
-        bool fullCard;
-        const char* text; // nullptr: no mark
-        bool checked;
-    };
-    const Case cases[] = {
-        {0x00, false, nullptr, false},
-        {0x20, false, "[X] Homme", false},
-        {0x40, false, "[X] Femme", false},
-        {0x60, false, "[X] Femme", false}, // female wins
-        {0x20, true, "[X] Homme", true},   // the complete card turns the box on
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.flags));
-        HeaderPreviewFixture f;
-        f.setByte(publisher_layout::kPersonFlags, c.flags);
-        f.input.fullCard = c.fullCard;
-        const auto result = f.paint();
-        EXPECT_EQ(result.showSexMarkBox, c.text != nullptr);
-        EXPECT_EQ(result.checkSexMarkBox, c.checked);
-        if (c.text) {
-            const auto* mark = f.surface.findText(c.text);
-            ASSERT_NE(mark, nullptr);
-            EXPECT_EQ(mark->anchor, (Point{15 + 585 - 585 / 6, 15}));
-            // Grey while the box is off, unless the complete card turned it on.
-            EXPECT_EQ(mark->color, c.fullCard ? Color::black() : Color::grey());
-        } else {
-            for (const auto& op : f.surface.texts())
-                EXPECT_EQ(op.text.find("[X]"), std::string::npos);
-        }
+    const SexMarkRow& c = GetParam();
+    HeaderPreviewFixture f;
+    f.setByte(publisher_layout::kPersonFlags, c.flags);
+    f.input.fullCard = c.fullCard;
+    const auto result = f.paint();
+    EXPECT_EQ(result.showSexMarkBox, c.text != nullptr);
+    EXPECT_EQ(result.checkSexMarkBox, c.checked);
+    if (c.text) {
+        const auto* mark = f.surface.findText(c.text);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->anchor, (Point{15 + 585 - 585 / 6, 15}));
+        // Grey while the box is off, unless the complete card turned it on.
+        EXPECT_EQ(mark->color, c.fullCard ? Color::black() : Color::grey());
+    } else {
+        for (const auto& op : f.surface.texts())
+            EXPECT_EQ(op.text.find("[X]"), std::string::npos);
     }
 }
 
-TEST(HeaderPreview, ColoursFollowHeaderBoxAndCompleteCard)
+INSTANTIATE_TEST_SUITE_P(HeaderPreview, PreviewSexMarkOf, ::testing::ValuesIn(kSexMarkRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ColourRow {
+    const char* name;
+    bool printHeader, fullCard;
+    Color caption, value;
+};
+
+const ColourRow kColourRows[] = {
+    {"NeitherBox", false, false, Color::grey(), Color::grey()},
+    {"HeaderBox", true, false, Color::grey(), Color::black()},
+    {"CompleteCard", false, true, Color::black(), Color::black()},
+};
+
+class PreviewColoursOf : public ::testing::TestWithParam<ColourRow> {};
+
+TEST_P(PreviewColoursOf, ColoursFollowHeaderBoxAndCompleteCard)
 {
-    struct Case {
-        bool printHeader, fullCard;
-        Color caption, value;
-    };
-    const Case cases[] = {
-        {false, false, Color::grey(), Color::grey()},
-        {true, false, Color::grey(), Color::black()},
-        {false, true, Color::black(), Color::black()},
-    };
-    for (const Case& c : cases) {
-        HeaderPreviewFixture f;
-        f.input.printHeader = c.printHeader;
-        f.input.fullCard = c.fullCard;
-        f.paint();
-        ASSERT_TRUE(f.surface.hasText("Nom "));
-        EXPECT_EQ(f.surface.findText("Nom ")->color, c.caption);
-        EXPECT_EQ(f.surface.findText("12 rue des Lilas")->color, c.value);
-        EXPECT_EQ(f.surface.findText("Jean Dupont")->color, c.value);
-    }
+    const ColourRow& c = GetParam();
+    HeaderPreviewFixture f;
+    f.input.printHeader = c.printHeader;
+    f.input.fullCard = c.fullCard;
+    f.paint();
+    ASSERT_TRUE(f.surface.hasText("Nom "));
+    EXPECT_EQ(f.surface.findText("Nom ")->color, c.caption);
+    EXPECT_EQ(f.surface.findText("12 rue des Lilas")->color, c.value);
+    EXPECT_EQ(f.surface.findText("Jean Dupont")->color, c.value);
 }
 
-TEST(HeaderPreview, AppointmentAndPioneerMarks)
-{
-    const int x0 = 15, R = 585, yU = 63, yL = 75;
-    const Point elder{x0 + R - R / 80 - R / 4, yU};
-    const Point servant{x0 + R + R / 55 - R / 6, yU};
-    const Point pioneer{x0 + R - R / 80 - R / 4, yL};
+INSTANTIATE_TEST_SUITE_P(HeaderPreview, PreviewColoursOf, ::testing::ValuesIn(kColourRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-    // Today in November 2026: the report month is October, whose row in
-    // the current service year lies in 2026 (slot 0); in the previous
-    // service year it lies in 2025 (slot 1).
-    struct Case {
-        std::uint8_t appointment;
-        int pioneerSlot; // slot holding status 2 in October, -1 none
-        bool previousYear;
-        std::vector<Point> marks;
-    };
-    const Case cases[] = {
-        {2, -1, false, {elder}},
-        {1, -1, false, {servant}},
-        {0, 0, false, {pioneer}},
-        {0, 0, true, {}},
-        {0, 1, true, {pioneer}},
-        {1, 0, false, {servant, pioneer}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << int(c.appointment) << " " << c.pioneerSlot << " " << c.previousYear);
-        HeaderPreviewFixture f(2026, 11);
-        f.setByte(publisher_layout::kPersonFlags, c.appointment);
-        if (c.pioneerSlot >= 0)
-            f.r.setPioneer(9, c.pioneerSlot, 2);
-        f.input.previousServiceYear = c.previousYear;
-        f.paint();
-        std::vector<Point> drawn;
-        for (const auto* op : f.surface.findTexts("X"))
-            drawn.push_back(op->anchor);
-        EXPECT_EQ(drawn, c.marks);
-    }
+namespace markAt {
+constexpr int x0 = 15, R = 585, yU = 63, yL = 75;
+const Point elder{x0 + R - R / 80 - R / 4, yU};
+const Point servant{x0 + R + R / 55 - R / 6, yU};
+const Point pioneer{x0 + R - R / 80 - R / 4, yL};
+} // namespace markAt
+
+// Today in November 2026: the report month is October, whose row in
+// the current service year lies in 2026 (slot 0); in the previous
+// service year it lies in 2025 (slot 1).
+struct MarksRow {
+    const char* name;
+    std::uint8_t appointment;
+    int pioneerSlot; // slot holding status 2 in October, -1 none
+    bool previousYear;
+    std::vector<Point> marks;
+};
+
+const MarksRow kMarksRows[] = {
+    {"Elder", 2, -1, false, {markAt::elder}},
+    {"Servant", 1, -1, false, {markAt::servant}},
+    {"PioneerThisYear", 0, 0, false, {markAt::pioneer}},
+    {"PioneerThisYearSeenFromPreviousYear", 0, 0, true, {}},
+    {"PioneerPreviousYear", 0, 1, true, {markAt::pioneer}},
+    {"ServantAndPioneer", 1, 0, false, {markAt::servant, markAt::pioneer}},
+};
+
+class PreviewAppointmentMarksOf : public ::testing::TestWithParam<MarksRow> {};
+
+TEST_P(PreviewAppointmentMarksOf, AppointmentAndPioneerMarks)
+{
+    const MarksRow& c = GetParam();
+    HeaderPreviewFixture f(2026, 11);
+    f.setByte(publisher_layout::kPersonFlags, c.appointment);
+    if (c.pioneerSlot >= 0)
+        f.r.setPioneer(9, c.pioneerSlot, 2);
+    f.input.previousServiceYear = c.previousYear;
+    f.paint();
+    std::vector<Point> drawn;
+    for (const auto* op : f.surface.findTexts("X"))
+        drawn.push_back(op->anchor);
+    EXPECT_EQ(drawn, c.marks);
 }
 
-TEST(HeaderPreview, FullNameOnlyWhenTheExtendedRecordHasOne)
+INSTANTIATE_TEST_SUITE_P(HeaderPreview, PreviewAppointmentMarksOf, ::testing::ValuesIn(kMarksRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FullNameRow {
+    const char* name;
+    std::uint16_t extendedNumber;
+    std::uint16_t publisherId;
+    bool useFullName;
+    const char* displayName;
+    bool showFullNameBox;
+    bool showLastNameFirstBox;
+};
+
+const FullNameRow kFullNameRows[] = {
+    {"FullNameWanted", 1, 501, true, "Jean-Baptiste Dupont", true, false},
+    {"FullNameNotWanted", 1, 501, false, "Jean Dupont", true, true},
+    {"KeyDoesNotMatch", 1, 999, true, "Jean Dupont", false, true}, // key does not match
+    {"NoLink", 0, 501, true, "Jean Dupont", false, true},          // no link
+    {"RecordWithoutLetters", 2, 777, true, "Jean Dupont", false, true}, // record without letters
+};
+
+class PreviewFullNameOf : public ::testing::TestWithParam<FullNameRow> {};
+
+TEST_P(PreviewFullNameOf, FullNameOnlyWhenTheExtendedRecordHasOne)
 {
     testing::TempDir dir;
     datawriter::Congregation congregation;
@@ -254,38 +298,24 @@ TEST(HeaderPreview, FullNameOnlyWhenTheExtendedRecordHasOne)
     congregation.extended.push_back({2, 777, "", "", ""});
     datawriter::writeFile(dir / "xten7.dat", congregation.extendedFileBytes());
 
-    struct Case {
-        std::uint16_t extendedNumber;
-        std::uint16_t publisherId;
-        bool useFullName;
-        const char* name;
-        bool showFullNameBox;
-        bool showLastNameFirstBox;
-    };
-    const Case cases[] = {
-        {1, 501, true, "Jean-Baptiste Dupont", true, false},
-        {1, 501, false, "Jean Dupont", true, true},
-        {1, 999, true, "Jean Dupont", false, true}, // key does not match
-        {0, 501, true, "Jean Dupont", false, true}, // no link
-        {2, 777, true, "Jean Dupont", false, true}, // record without letters
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        HeaderPreviewFixture f;
-        ExtendedData extended;
-        extended.directory = dir.path();
-        loadExtendedCount(extended);
-        writeU16LE(f.r.bytes.data() + publisher_layout::kPublisherId, c.publisherId);
-        writeU16LE(f.r.bytes.data() + publisher_layout::kExtendedRecordNumber, c.extendedNumber);
-        f.input.extended = &extended;
-        f.input.useFullName = c.useFullName;
-        const auto result = f.paint();
-        EXPECT_EQ(result.displayName, c.name);
-        EXPECT_EQ(result.showFullNameBox, c.showFullNameBox);
-        EXPECT_EQ(result.showLastNameFirstBox, c.showLastNameFirstBox);
-        EXPECT_TRUE(f.surface.hasText(c.name));
-    }
+    const FullNameRow& c = GetParam();
+    HeaderPreviewFixture f;
+    ExtendedData extended;
+    extended.directory = dir.path();
+    loadExtendedCount(extended);
+    writeU16LE(f.r.bytes.data() + publisher_layout::kPublisherId, c.publisherId);
+    writeU16LE(f.r.bytes.data() + publisher_layout::kExtendedRecordNumber, c.extendedNumber);
+    f.input.extended = &extended;
+    f.input.useFullName = c.useFullName;
+    const auto result = f.paint();
+    EXPECT_EQ(result.displayName, c.displayName);
+    EXPECT_EQ(result.showFullNameBox, c.showFullNameBox);
+    EXPECT_EQ(result.showLastNameFirstBox, c.showLastNameFirstBox);
+    EXPECT_TRUE(f.surface.hasText(c.displayName));
 }
+
+INSTANTIATE_TEST_SUITE_P(HeaderPreview, PreviewFullNameOf, ::testing::ValuesIn(kFullNameRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeaderPreview, CzechArrangementOfTheFourthRow)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace quorvel {
 namespace {
@@ -13,60 +14,72 @@ using test::RecordBytes;
 
 CardDates datesFor(int year, int month) { return CardDates::fromToday(year, month); }
 
-TEST(CardDatesFromToday, ReportMonthYearAndServiceYear)
+struct CardDatesRow {
+    const char* name;
+    int year, month; // today, month 1 = January
+    int reportMonth, reportYear, monthsElapsed, serviceYearNumber;
+};
+
+const CardDatesRow kCardDatesRows[] = {
+    {"January", 2025, 1, 11, 24, 4, 2025},  // January: December of last year; the service year ends this year
+    {"October", 2024, 10, 8, 24, 1, 2025},  // October: September opens the next service year
+    {"September", 2024, 9, 7, 24, 12, 2024},  // September: August closes this one
+    {"December", 2024, 12, 10, 24, 3, 2025}, // December: November
+    {"March", 2025, 3, 1, 25, 6, 2025},   // March: February
+    {"JanuaryOf2000", 2000, 1, 11, 255, 4, 2000}, // the year before 2000 is held as a byte, odd like 1999
+    {"FebruaryOf2256", 2256, 2, 0, 0, 5, 2256},    // the two-digit year wraps at 256
+};
+
+class CardDatesFromTodayOf : public ::testing::TestWithParam<CardDatesRow> {};
+
+TEST_P(CardDatesFromTodayOf, ReportMonthYearAndServiceYear)
 {
-    struct Case {
-        int year, month; // today, month 1 = January
-        int reportMonth, reportYear, monthsElapsed, serviceYearNumber;
-    };
-    const Case cases[] = {
-        {2025, 1, 11, 24, 4, 2025},  // January: December of last year; the service year ends this year
-        {2024, 10, 8, 24, 1, 2025},  // October: September opens the next service year
-        {2024, 9, 7, 24, 12, 2024},  // September: August closes this one
-        {2024, 12, 10, 24, 3, 2025}, // December: November
-        {2025, 3, 1, 25, 6, 2025},   // March: February
-        {2000, 1, 11, 255, 4, 2000}, // the year before 2000 is held as a byte, odd like 1999
-        {2256, 2, 0, 0, 5, 2256},    // the two-digit year wraps at 256
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.year << "-" << c.month);
-        const CardDates d = datesFor(c.year, c.month);
-        EXPECT_EQ(d.reportMonth, c.reportMonth);
-        EXPECT_EQ(d.reportYear, c.reportYear);
-        EXPECT_EQ(d.currentYear, c.year);
-        EXPECT_EQ(d.monthsElapsed, c.monthsElapsed);
-        EXPECT_EQ(d.serviceYearNumber, c.serviceYearNumber);
-    }
+    const CardDatesRow& c = GetParam();
+    const CardDates d = datesFor(c.year, c.month);
+    EXPECT_EQ(d.reportMonth, c.reportMonth);
+    EXPECT_EQ(d.reportYear, c.reportYear);
+    EXPECT_EQ(d.currentYear, c.year);
+    EXPECT_EQ(d.monthsElapsed, c.monthsElapsed);
+    EXPECT_EQ(d.serviceYearNumber, c.serviceYearNumber);
 }
 
-TEST(ServiceYear, EndAndRowSlotsFollowTheReportMonth)
+INSTANTIATE_TEST_SUITE_P(CardDatesFromToday, CardDatesFromTodayOf, ::testing::ValuesIn(kCardDatesRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ServiceYearRow {
+    const char* name;
+    int year, month; // today
+    bool previous;
+    int end;
+    int slotSeptember; // row 0
+    int slotJanuary;   // row 4
+};
+
+const ServiceYearRow kServiceYearRows[] = {
+    {"ReportOctober", 2024, 11, false, 2025, 0, 1}, // report month October: the year ending next August
+    {"ReportOctoberPrevious", 2024, 11, true, 2024, 1, 0},
+    {"ReportFebruary", 2024, 3, false, 2024, 1, 0},  // report month February
+    {"ReportDecember", 2025, 1, false, 2025, 0, 1},  // report December, today January: ends in the current year
+    {"ReportDecemberPrevious", 2025, 1, true, 2024, 1, 0},
+    {"ReportAugust", 2024, 9, false, 2024, 1, 0},  // report August: the last month of the year
+    {"ReportSeptember", 2024, 10, false, 2025, 0, 1}, // report September: the first month of the next year
+};
+
+class ServiceYearOf : public ::testing::TestWithParam<ServiceYearRow> {};
+
+TEST_P(ServiceYearOf, EndAndRowSlotsFollowTheReportMonth)
 {
-    struct Case {
-        int year, month; // today
-        bool previous;
-        int end;
-        int slotSeptember; // row 0
-        int slotJanuary;   // row 4
-    };
-    const Case cases[] = {
-        {2024, 11, false, 2025, 0, 1}, // report month October: the year ending next August
-        {2024, 11, true, 2024, 1, 0},
-        {2024, 3, false, 2024, 1, 0},  // report month February
-        {2025, 1, false, 2025, 0, 1},  // report December, today January: ends in the current year
-        {2025, 1, true, 2024, 1, 0},
-        {2024, 9, false, 2024, 1, 0},  // report August: the last month of the year
-        {2024, 10, false, 2025, 0, 1}, // report September: the first month of the next year
-    };
-    for (const Case& c : cases) {
-        const CardDates d = datesFor(c.year, c.month);
-        SCOPED_TRACE(::testing::Message() << c.year << "-" << c.month << (c.previous ? " previous" : ""));
-        EXPECT_EQ(serviceYearEnd(d, c.previous), c.end);
-        for (int row = 0; row < 4; ++row)
-            EXPECT_EQ(rowYearSlot(d, c.previous, row), c.slotSeptember);
-        for (int row = 4; row < 12; ++row)
-            EXPECT_EQ(rowYearSlot(d, c.previous, row), c.slotJanuary);
-    }
+    const ServiceYearRow& c = GetParam();
+    const CardDates d = datesFor(c.year, c.month);
+    EXPECT_EQ(serviceYearEnd(d, c.previous), c.end);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(rowYearSlot(d, c.previous, row), c.slotSeptember) << "row " << row;
+    for (int row = 4; row < 12; ++row)
+        EXPECT_EQ(rowYearSlot(d, c.previous, row), c.slotJanuary) << "row " << row;
 }
+
+INSTANTIATE_TEST_SUITE_P(ServiceYear, ServiceYearOf, ::testing::ValuesIn(kServiceYearRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServiceYear, SlotsStayZeroOrOneForYearsBeforeZero)
 {
@@ -91,47 +104,53 @@ TEST(FigureValues, StudiesAndQuartersShareOneWord)
     EXPECT_EQ(figureValue(r.record(), Placements, 5, 0), 65535);
 }
 
-TEST(FigureCells, TextAndWhetherTheCellIsDrawn)
+struct FigureCellRow {
+    const char* name;
+    int kind, value, quarters;
+    const char* text; // null: not drawn
+};
+
+const FigureCellRow kFigureCellRows[] = {
+    {"HoursAndAHalf", Hours, 7, 2, "7½"},
+    {"HoursAndAQuarter", Hours, 12, 1, "12¼"},
+    {"QuartersOnly", Hours, 0, 3, "¾"}, // the leading-zero switch of this build is off
+    {"NoHours", Hours, 0, 0, nullptr},
+    {"WholeHours", Hours, 9, 0, "9"},
+    {"NoPlacements", Placements, 0, 0, nullptr},
+    {"Placements", Placements, 23, 0, "23"},
+    {"NoStudiesWithQuarters", BibleStudies, 0, 2, nullptr}, // quarters belong to the hours, not to the studies
+    {"StudiesWithQuarters", BibleStudies, 5, 2, "5"},
+    // Odd quarter counts carry into whole hours.
+    {"FiveQuartersCarry", Hours, 3, 5, "4¼"},
+    {"FourQuartersMakeAnHour", Hours, 0, 4, "1"},
+    {"FifteenQuarters", Hours, 0, 15, "3¾"},
+};
+
+class FigureCellOf : public ::testing::TestWithParam<FigureCellRow> {};
+
+TEST_P(FigureCellOf, TextAndWhetherTheCellIsDrawn)
 {
-    struct Case {
-        int kind, value, quarters;
-        const char* text; // null: not drawn
-    };
-    const Case cases[] = {
-        {Hours, 7, 2, "7½"},
-        {Hours, 12, 1, "12¼"},
-        {Hours, 0, 3, "¾"}, // the leading-zero switch of this build is off
-        {Hours, 0, 0, nullptr},
-        {Hours, 9, 0, "9"},
-        {Placements, 0, 0, nullptr},
-        {Placements, 23, 0, "23"},
-        {BibleStudies, 0, 2, nullptr}, // quarters belong to the hours, not to the studies
-        {BibleStudies, 5, 2, "5"},
-        // Odd quarter counts carry into whole hours.
-        {Hours, 3, 5, "4¼"},
-        {Hours, 0, 4, "1"},
-        {Hours, 0, 15, "3¾"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " value " << c.value << " q " << c.quarters);
-        RecordBytes r;
-        if (c.kind == BibleStudies)
-            r.setStudies(10, 0, c.value);
-        else if (c.kind != Hours)
-            r.setWord(c.kind, 10, 0, static_cast<std::uint16_t>(c.value));
-        if (c.kind == Hours)
-            r.setHours(10, 0, c.value, c.quarters);
-        else
-            r.setHours(10, 0, 0, c.quarters);
-        const auto text = figureCellText(r.record(), c.kind, 10, 0);
-        if (c.text) {
-            ASSERT_TRUE(text.has_value());
-            EXPECT_EQ(*text, c.text);
-        } else {
-            EXPECT_FALSE(text.has_value()) << *text;
-        }
+    const FigureCellRow& c = GetParam();
+    RecordBytes r;
+    if (c.kind == BibleStudies)
+        r.setStudies(10, 0, c.value);
+    else if (c.kind != Hours)
+        r.setWord(c.kind, 10, 0, static_cast<std::uint16_t>(c.value));
+    if (c.kind == Hours)
+        r.setHours(10, 0, c.value, c.quarters);
+    else
+        r.setHours(10, 0, 0, c.quarters);
+    const auto text = figureCellText(r.record(), c.kind, 10, 0);
+    if (c.text) {
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, c.text);
+    } else {
+        EXPECT_FALSE(text.has_value()) << *text;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FigureCells, FigureCellOf, ::testing::ValuesIn(kFigureCellRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FigureCells, FractionSigns)
 {
@@ -223,25 +242,35 @@ TEST(Totals, WalkFlipsTheSlotAtTheTurnOfTheYear)
     EXPECT_EQ(serviceYearTotal(r.record(), d, BibleStudies, d.monthsElapsed), "2");
 }
 
-TEST(Totals, PreviousServiceYearCoversSeptemberToAugust)
+struct PreviousYearRow {
+    const char* name;
+    int year, month; // today
+};
+
+// Report month February 2025 (before September) and October 2024 (after):
+// both show the service year September 2023 .. August 2024.
+const PreviousYearRow kPreviousYearRows[] = {
+    {"ReportFebruary", 2025, 3},
+    {"ReportOctober", 2024, 11},
+};
+
+class PreviousYearTotalOf : public ::testing::TestWithParam<PreviousYearRow> {};
+
+TEST_P(PreviousYearTotalOf, PreviousServiceYearCoversSeptemberToAugust)
 {
-    struct Case {
-        int year, month; // today
-    };
-    // Report month February 2025 (before September) and October 2024 (after):
-    // both show the service year September 2023 .. August 2024.
-    for (const Case c : {Case{2025, 3}, Case{2024, 11}}) {
-        SCOPED_TRACE(::testing::Message() << c.year << "-" << c.month);
-        const CardDates d = datesFor(c.year, c.month);
-        RecordBytes r;
-        for (int m = 8; m < 12; ++m)
-            r.setWord(VideoShowings, m, 1, 1); // Sep .. Dec 2023, odd year
-        for (int m = 0; m < 8; ++m)
-            r.setWord(VideoShowings, m, 0, 10); // Jan .. Aug 2024, even year
-        r.setWord(VideoShowings, 8, 0, 1000);   // September 2024: the current year
-        EXPECT_EQ(previousYearTotal(r.record(), d, VideoShowings), "84");
-    }
+    const PreviousYearRow& c = GetParam();
+    const CardDates d = datesFor(c.year, c.month);
+    RecordBytes r;
+    for (int m = 8; m < 12; ++m)
+        r.setWord(VideoShowings, m, 1, 1); // Sep .. Dec 2023, odd year
+    for (int m = 0; m < 8; ++m)
+        r.setWord(VideoShowings, m, 0, 10); // Jan .. Aug 2024, even year
+    r.setWord(VideoShowings, 8, 0, 1000);   // September 2024: the current year
+    EXPECT_EQ(previousYearTotal(r.record(), d, VideoShowings), "84");
 }
+
+INSTANTIATE_TEST_SUITE_P(Totals, PreviousYearTotalOf, ::testing::ValuesIn(kPreviousYearRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvel

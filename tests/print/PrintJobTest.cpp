@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <random>
+#include <string>
 
 namespace quorvel {
 namespace {
@@ -42,35 +43,47 @@ TEST(PrintJob, OneDocumentOfOnePageHeaderFirst)
     EXPECT_TRUE(s.objectProblems().empty());
 }
 
-TEST(PrintJob, BlankNamePrintsNothing)
+struct BlankNameRow {
+    const char* name;
+    const char* first;
+    const char* last;
+    bool lastNameFirst;
+    bool prints;
+};
+
+const BlankNameRow kBlankNameRows[] = {
+    {"EmptyNames", "", "", false, false},
+    {"SpacesOnly", "   ", "  ", false, false},
+    {"EmptyLastNameFirst", "", "", true, true}, // "Last, First" keeps its comma
+    {"FirstNameOnly", "Jean", "", false, true},
+};
+
+class BlankNameOf : public ::testing::TestWithParam<BlankNameRow> {};
+
+TEST_P(BlankNameOf, PrintsOnlyWhenTheComposedNameShowsSomething)
 {
-    struct Case {
-        const char* first;
-        const char* last;
-        bool lastNameFirst;
-        bool prints;
-    };
-    const Case cases[] = {
-        {"", "", false, false},
-        {"   ", "  ", false, false},
-        {"", "", true, true}, // "Last, First" keeps its comma
-        {"Jean", "", false, true},
-    };
-    for (const Case& c : cases) {
-        CardFixture f;
-        f.setText(publisher_layout::kFirstName, c.first);
-        f.setText(publisher_layout::kLastName, c.last);
-        f.put();
-        f.card.lastNameFirst = c.lastNameFirst;
-        RecordingSurface s;
-        const std::string composed =
-            composeName(f.table, 1, c.lastNameFirst, f.card.language); // what the rule looks at
-        SCOPED_TRACE("composed \"" + composed + "\"");
-        EXPECT_EQ(printCard(s, f.card), c.prints);
-        EXPECT_EQ(s.documentsStarted(), c.prints ? 1 : 0);
-        if (!c.prints)
-            EXPECT_TRUE(s.log().empty());
+    const BlankNameRow& c = GetParam();
+    CardFixture f;
+    f.setText(publisher_layout::kFirstName, c.first);
+    f.setText(publisher_layout::kLastName, c.last);
+    f.put();
+    f.card.lastNameFirst = c.lastNameFirst;
+    RecordingSurface s;
+    const std::string composed =
+        composeName(f.table, 1, c.lastNameFirst, f.card.language); // what the rule looks at
+    SCOPED_TRACE("composed \"" + composed + "\"");
+    EXPECT_EQ(printCard(s, f.card), c.prints);
+    EXPECT_EQ(s.documentsStarted(), c.prints ? 1 : 0);
+    if (!c.prints) {
+        EXPECT_TRUE(s.log().empty());
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintJob, BlankNameOf, ::testing::ValuesIn(kBlankNameRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintJob, NoSelectedRecordPrintsNothing)
+{
     CardFixture none;
     none.card.selectedRecord = 0;
     RecordingSurface s;
@@ -90,9 +103,24 @@ TEST(PrintJob, HeaderOffLeavesOnlyTheBody)
     EXPECT_EQ(s.pagesStarted(), 1);
 }
 
-class CardTextTest : public quorvel::testing::TempDirTest {};
+struct CardTextRow {
+    const char* name;
+    int index;
+    bool useFullName, lastNameFirst;
+    const char* displayName;
+    const char* mobile;
+};
 
-TEST_F(CardTextTest, FullNameWhenFoundAndWanted)
+const CardTextRow kCardTextRows[] = {
+    {"FullNameWanted", 1, true, false, "Jean-Baptiste Dupont-Lefèvre", "06 11 22"},
+    {"ComposedLastNameFirst", 1, false, true, "Dupont, Jean", "06 11 22"},
+    {"ComposedFirstNameFirst", 1, false, false, "Jean Dupont", "06 11 22"},
+    {"NoExtendedRecord", 2, true, true, "Martin, Anne", ""}, // no extended record: the composed name
+};
+
+class CardTextOf : public quorvel::testing::TempDirTest, public ::testing::WithParamInterface<CardTextRow> {};
+
+TEST_P(CardTextOf, FullNameWhenFoundAndWanted)
 {
     datawriter::Congregation c;
     datawriter::PublisherSpec withFull;
@@ -118,29 +146,19 @@ TEST_F(CardTextTest, FullNameWhenFoundAndWanted)
     extended.directory = dir;
     loadExtendedCount(extended);
 
-    struct Case {
-        int index;
-        bool useFullName, lastNameFirst;
-        const char* name;
-        const char* mobile;
-    };
-    const Case cases[] = {
-        {1, true, false, "Jean-Baptiste Dupont-Lefèvre", "06 11 22"},
-        {1, false, true, "Dupont, Jean", "06 11 22"},
-        {1, false, false, "Jean Dupont", "06 11 22"},
-        {2, true, true, "Martin, Anne", ""}, // no extended record: the composed name
-    };
-    for (const Case& k : cases) {
-        CardData card;
-        card.table = &table;
-        card.selectedRecord = k.index;
-        card.language = LanguageProfile::fromCode("french");
-        card.lastNameFirst = k.lastNameFirst;
-        settleCardTexts(card, table, extended, k.useFullName);
-        EXPECT_EQ(card.displayName, k.name);
-        EXPECT_EQ(card.mobileText, k.mobile);
-    }
+    const CardTextRow& k = GetParam();
+    CardData card;
+    card.table = &table;
+    card.selectedRecord = k.index;
+    card.language = LanguageProfile::fromCode("french");
+    card.lastNameFirst = k.lastNameFirst;
+    settleCardTexts(card, table, extended, k.useFullName);
+    EXPECT_EQ(card.displayName, k.displayName);
+    EXPECT_EQ(card.mobileText, k.mobile);
 }
+
+INSTANTIATE_TEST_SUITE_P(CardText, CardTextOf, ::testing::ValuesIn(kCardTextRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvel
