@@ -175,7 +175,7 @@ PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::
     session.setMargins(options.topMargin.value_or(session.topMargin()),
                        options.leftMargin.value_or(session.leftMargin()));
     // The complete card is always drawn on the layout of card version 0;
-    // unlike the window, the exporter writes no layout file on the way.
+    // the exporter reads layout files and never writes one.
     session.setCardVersion(options.fullCard ? 0 : session.cardVersion());
     session.loadLayout();
     const std::array<int, 3> today = options.today.value_or(todayLocal());
