@@ -63,31 +63,37 @@ TEST(PasswordPrompt, AcceptsAtTheLastMatchingKeystrokeWithoutOK)
     EXPECT_TRUE(p.dialog.passwordAccepted());
 }
 
-TEST(PasswordPrompt, OneRefusalThenTheNextChangeDecides)
+struct RefusalRow {
+    const char* name;
+    const char* typedBeforeOK;
+    const char* nextKey;
+    bool accepted;
+};
+
+const RefusalRow kRefusalRows[] = {
+    {"StillWrong", "xy", "z", false}, // still wrong: the prompt ends refused
+    {"CompletedAfterTheWarning", "ab", "c", true}, // the keystroke after the warning completes the password
+};
+
+class PasswordPromptRefusedOnce : public ::testing::TestWithParam<RefusalRow> {};
+
+TEST_P(PasswordPromptRefusedOnce, OneRefusalThenTheNextChangeDecides)
 {
-    struct Case {
-        const char* typedBeforeOK;
-        const char* nextKey;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {"xy", "z", false}, // still wrong: the prompt ends refused
-        {"ab", "c", true}, // the keystroke after the warning completes the password
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typedBeforeOK);
-        Prompt p("abc");
-        p.type(c.typedBeforeOK);
-        p.ok();
-        EXPECT_FALSE(p.dialog.hasEnded());
-        EXPECT_TRUE(p.dialog.failedOnce());
-        EXPECT_EQ(p.message(), sorryText);
-        EXPECT_EQ(p.dialog.windowTitle(), sorryText);
-        p.type(c.nextKey);
-        EXPECT_TRUE(p.dialog.hasEnded());
-        EXPECT_EQ(p.dialog.passwordAccepted(), c.accepted);
-    }
+    const RefusalRow& c = GetParam();
+    Prompt p("abc");
+    p.type(c.typedBeforeOK);
+    p.ok();
+    EXPECT_FALSE(p.dialog.hasEnded());
+    EXPECT_TRUE(p.dialog.failedOnce());
+    EXPECT_EQ(p.message(), sorryText);
+    EXPECT_EQ(p.dialog.windowTitle(), sorryText);
+    p.type(c.nextKey);
+    EXPECT_TRUE(p.dialog.hasEnded());
+    EXPECT_EQ(p.dialog.passwordAccepted(), c.accepted);
 }
+
+INSTANTIATE_TEST_SUITE_P(PasswordPrompt, PasswordPromptRefusedOnce, ::testing::ValuesIn(kRefusalRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PasswordPrompt, SecondOKEndsRefused)
 {
@@ -99,27 +105,37 @@ TEST(PasswordPrompt, SecondOKEndsRefused)
     EXPECT_FALSE(p.dialog.passwordAccepted());
 }
 
-TEST(PasswordPrompt, TooLongTextCountsAsAnAttempt)
+// Thirteen characters are allowed; the fourteenth is a first refusal
+// and the fifteenth ends the prompt, accepted only on a match.
+struct TooLongRow {
+    const char* name;
+    std::string stored;
+    bool accepted;
+};
+
+const TooLongRow kTooLongRows[] = {
+    {"OtherPassword", "secret", false},
+    {"FifteenCharactersMatching", "abcdefghijklmno", true},
+};
+
+class PasswordPromptTooLong : public ::testing::TestWithParam<TooLongRow> {};
+
+TEST_P(PasswordPromptTooLong, TooLongTextCountsAsAnAttempt)
 {
-    // Thirteen characters are allowed; the fourteenth is a first refusal
-    // and the fifteenth ends the prompt, accepted only on a match.
-    struct Case {
-        std::string stored;
-        bool accepted;
-    };
-    for (const Case& c : {Case{"secret", 0}, Case{"abcdefghijklmno", 1}}) {
-        SCOPED_TRACE(c.stored);
-        Prompt p(c.stored);
-        p.type("abcdefghijklm");
-        EXPECT_FALSE(p.dialog.failedOnce());
-        p.type("n");
-        EXPECT_TRUE(p.dialog.failedOnce());
-        EXPECT_FALSE(p.dialog.hasEnded());
-        p.type("o");
-        EXPECT_TRUE(p.dialog.hasEnded());
-        EXPECT_EQ(p.dialog.passwordAccepted(), c.accepted);
-    }
+    const TooLongRow& c = GetParam();
+    Prompt p(c.stored);
+    p.type("abcdefghijklm");
+    EXPECT_FALSE(p.dialog.failedOnce());
+    p.type("n");
+    EXPECT_TRUE(p.dialog.failedOnce());
+    EXPECT_FALSE(p.dialog.hasEnded());
+    p.type("o");
+    EXPECT_TRUE(p.dialog.hasEnded());
+    EXPECT_EQ(p.dialog.passwordAccepted(), c.accepted);
 }
+
+INSTANTIATE_TEST_SUITE_P(PasswordPrompt, PasswordPromptTooLong, ::testing::ValuesIn(kTooLongRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PasswordPrompt, ComparisonIsExactAndInTheDataCodePage)
 {
