@@ -272,32 +272,67 @@ std::vector<QString> filterCycle(CPublisherCardDlg& w, WindowFixture& f, int cli
     return captions;
 }
 
-TEST(CardWindowFilters, CycleThroughGroupsAndUnassigned)
+// The captions of the filter button, named; the texts are looked up when the
+// row runs.
+enum class Caption { All, Pioneers, Group1, Group2, Group3, Unassigned };
+
+struct FilterCycleRow {
+    const char* name;
+    std::int8_t groupCount;
+    std::vector<std::int8_t> groups; // of the publishers
+    std::vector<Caption> captions;
+};
+
+const FilterCycleRow kFilterCycleRows[] = {
+    {"NoGroupsEveryoneAssigned", 0, {1, 1}, {Caption::All, Caption::Pioneers, Caption::All}},
+    {"NoGroupsOneUnassigned", 0, {1, 0}, {Caption::All, Caption::Pioneers, Caption::Unassigned, Caption::All}},
+    {"ThreeGroupsOneUnassigned",
+     3,
+     {1, 0, 2},
+     {Caption::All, Caption::Pioneers, Caption::Group1, Caption::Group2, Caption::Group3, Caption::Unassigned,
+      Caption::All}},
+};
+
+class CardWindowFilterCycle : public ::testing::TestWithParam<FilterCycleRow> {};
+
+TEST_P(CardWindowFilterCycle, CycleThroughGroupsAndUnassigned)
 {
     const QString all = text(137), pioneers = text(1466), unassigned = text(1467);
-    struct Case {
-        std::int8_t groupCount;
-        std::vector<std::int8_t> groups; // of the publishers
-        std::vector<QString> captions;
-    };
-    const Case cases[] = {
-        {0, {1, 1}, {all, pioneers, all}},
-        {0, {1, 0}, {all, pioneers, unassigned, all}},
-        {3, {1, 0, 2},
-         {all, pioneers, QStringLiteral("Groupe 1"), QStringLiteral("Groupe 2"), QStringLiteral("Groupe 3"), unassigned,
-          all}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.captions.size());
-        WindowFixture f;
-        f.congregation.groupCount = c.groupCount;
-        std::uint16_t id = 200;
-        for (std::int8_t group : c.groups)
-            f.congregation.publishers.push_back(person("P", "Q", id++, group));
-        CPublisherCardDlg& w = f.open();
-        EXPECT_EQ(filterCycle(w, f, static_cast<int>(c.captions.size()) - 1), c.captions);
+    const FilterCycleRow& c = GetParam();
+    std::vector<QString> captions;
+    for (Caption caption : c.captions) {
+        switch (caption) {
+        case Caption::All:
+            captions.push_back(all);
+            break;
+        case Caption::Pioneers:
+            captions.push_back(pioneers);
+            break;
+        case Caption::Group1:
+            captions.push_back(QStringLiteral("Groupe 1"));
+            break;
+        case Caption::Group2:
+            captions.push_back(QStringLiteral("Groupe 2"));
+            break;
+        case Caption::Group3:
+            captions.push_back(QStringLiteral("Groupe 3"));
+            break;
+        case Caption::Unassigned:
+            captions.push_back(unassigned);
+            break;
+        }
     }
+    WindowFixture f;
+    f.congregation.groupCount = c.groupCount;
+    std::uint16_t id = 200;
+    for (std::int8_t group : c.groups)
+        f.congregation.publishers.push_back(person("P", "Q", id++, group));
+    CPublisherCardDlg& w = f.open();
+    EXPECT_EQ(filterCycle(w, f, static_cast<int>(captions.size()) - 1), captions);
 }
+
+INSTANTIATE_TEST_SUITE_P(CardWindowFilters, CardWindowFilterCycle, ::testing::ValuesIn(kFilterCycleRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CardWindowFilters, WhoIsListedUnderEachFilter)
 {
@@ -406,44 +441,51 @@ TEST(CardWindowClosing, LayoutFileIsReadAtOpeningAndWrittenBack)
     EXPECT_EQ(written.value(LayoutSlot::nameY), "0.99");
 }
 
-TEST(CardWindowPassword, RefusedPasswordClosesWithoutWritingAnything)
+struct PasswordRow {
+    const char* name;
+    std::optional<std::string> password;
+    bool answer;
+    bool asked;
+    bool opened;
+};
+
+const PasswordRow kPasswordRows[] = {
+    {"NoPasswordNobodyIsAsked", std::nullopt, false, false, true}, // " " in the header: nobody is asked
+    {"Accepted", "clef", true, true, true},
+    {"Refused", "clef", false, true, false},
+};
+
+class CardWindowPasswordAnswer : public ::testing::TestWithParam<PasswordRow> {};
+
+TEST_P(CardWindowPasswordAnswer, RefusedPasswordClosesWithoutWritingAnything)
 {
-    struct Case {
-        std::optional<std::string> password;
-        bool answer;
-        bool asked;
-        bool opened;
+    const PasswordRow& c = GetParam();
+    CardWindow f;
+    f.congregation.password = c.password;
+    bool asked = false;
+    std::string seen;
+    f.config.askPassword = [&](const std::string& stored, const char*) {
+        asked = true;
+        seen = stored;
+        return c.answer;
     };
-    const Case cases[] = {
-        {std::nullopt, false, false, true}, // " " in the header: nobody is asked
-        {"clef", true, true, true},
-        {"clef", false, true, false},
-    };
-    for (const Case& c : cases) {
-        CardWindow f;
-        f.congregation.password = c.password;
-        bool asked = false;
-        std::string seen;
-        f.config.askPassword = [&](const std::string& stored, const char*) {
-            asked = true;
-            seen = stored;
-            return c.answer;
-        };
-        CPublisherCardDlg& w = f.open();
-        EXPECT_EQ(asked, c.asked);
-        if (c.asked) {
-            EXPECT_EQ(seen, *c.password);
-        }
-        EXPECT_EQ(w.hasEnded(), !c.opened);
-        EXPECT_EQ(w.session().dataLocked(), c.opened ? 0 : 1);
-        if (!c.opened) {
-            EXPECT_TRUE(w.closedWhileOpening());
-            EXPECT_FALSE(f.exists("cplot.dat"));
-            EXPECT_FALSE(f.exists("quorvel.INI"));
-            EXPECT_EQ(w.doModal(), IDCANCEL); // the window never runs
-        }
+    CPublisherCardDlg& w = f.open();
+    EXPECT_EQ(asked, c.asked);
+    if (c.asked) {
+        EXPECT_EQ(seen, *c.password);
+    }
+    EXPECT_EQ(w.hasEnded(), !c.opened);
+    EXPECT_EQ(w.session().dataLocked(), c.opened ? 0 : 1);
+    if (!c.opened) {
+        EXPECT_TRUE(w.closedWhileOpening());
+        EXPECT_FALSE(f.exists("cplot.dat"));
+        EXPECT_FALSE(f.exists("quorvel.INI"));
+        EXPECT_EQ(w.doModal(), IDCANCEL); // the window never runs
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CardWindowPassword, CardWindowPasswordAnswer, ::testing::ValuesIn(kPasswordRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CardWindowPassword, ThePromptRunsWhileTheWindowOpens)
 {
