@@ -170,64 +170,81 @@ TEST(OptionsOpening, CompleteCardLocksTheCardVersion)
     EXPECT_FALSE(std::filesystem::exists(o.dir / "cplot.dat"));
 }
 
-TEST(OptionsDateFormat, RadioButtonsChooseItAndAnUnknownOneComesBackUnchanged)
+struct DateFormatRow {
+    const char* name;
+    int handedIn;
+    int clicked; // 0: none
+    int expected;
+};
+
+const DateFormatRow kDateFormatRows[] = {
+    {"OneThenFourthButton", 1, 1018, 3},
+    {"TwoThenFirstButton", 2, 1015, 0},
+    {"UnknownUntouched", 7, 0, 7},
+    {"UnknownThenThirdButton", 7, 1017, 2},
+};
+
+class OptionsDateFormatOf : public ::testing::TestWithParam<DateFormatRow> {};
+
+TEST_P(OptionsDateFormatOf, RadioButtonsChooseItAndAnUnknownOneComesBackUnchanged)
 {
-    struct Case {
-        int handedIn;
-        int clicked; // 0: none
-        int expected;
-    };
-    const Case cases[] = {{1, 1018, 3}, {2, 1015, 0}, {7, 0, 7}, {7, 1017, 2}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.handedIn * 10000 + c.clicked);
-        OptionsValues values = windowValues();
-        values.dateFormat = c.handedIn;
-        TempDir folder;
-        CardPrinter printer;
-        runDriven(values, folder.path(), printer, [&](COptionsDlg& dialog) {
-            if (c.handedIn > 3) {
-                for (int id = 1015; id <= 1018; ++id)
-                    EXPECT_FALSE(dialog.isChecked(id)) << id;
-            }
-            if (c.clicked)
-                QTest::mouseClick(dialog.control(c.clicked), Qt::LeftButton);
-            QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
-        });
-        EXPECT_EQ(values.dateFormat, c.expected);
-    }
+    const DateFormatRow& c = GetParam();
+    OptionsValues values = windowValues();
+    values.dateFormat = c.handedIn;
+    TempDir folder;
+    CardPrinter printer;
+    runDriven(values, folder.path(), printer, [&](COptionsDlg& dialog) {
+        if (c.handedIn > 3) {
+            for (int id = 1015; id <= 1018; ++id)
+                EXPECT_FALSE(dialog.isChecked(id)) << id;
+        }
+        if (c.clicked)
+            QTest::mouseClick(dialog.control(c.clicked), Qt::LeftButton);
+        QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+    });
+    EXPECT_EQ(values.dateFormat, c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(OptionsDateFormat, OptionsDateFormatOf, ::testing::ValuesIn(kDateFormatRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- spin buttons ----
 
-TEST(OptionsSpin, EachPressMovesOneHundredthWithinItsBounds)
+struct SpinRow {
+    const char* name;
+    int spin;
+    const char* start;
+    int presses; // positive: upper arrow
+    const char* shown;
+};
+
+const SpinRow kSpinRows[] = {
+    {"HeightPastTheButtonsOwnTop", Id::IdHeightSpin, "2.00", 1, "2.01"},
+    {"HeightNoFurtherThanItsLimit", Id::IdHeightSpin, "2.00", 30, "2.20"},
+    {"HeightDownAtItsLimit", Id::IdHeightSpin, "1.50", -1, "1.50"},
+    {"TopDownAtItsLimit", Id::IdTopSpin, "1.00", -1, "1.00"},
+    {"TopUpToItsLimit", Id::IdTopSpin, "1.45", 5, "1.50"},
+    {"TopUpPastItsLimit", Id::IdTopSpin, "1.45", 6, "1.50"},
+    {"TopDown", Id::IdTopSpin, "1.32", -3, "1.29"},
+    {"TopBelowAnInchHasALeadingBlank", Id::IdTopSpin, "0.51", 1, " .52"},
+};
+
+class OptionsSpinPresses : public ::testing::TestWithParam<SpinRow> {};
+
+TEST_P(OptionsSpinPresses, EachPressMovesOneHundredthWithinItsBounds)
 {
-    struct Case {
-        int spin;
-        const char* start;
-        int presses; // positive: upper arrow
-        const char* shown;
-    };
-    const Case cases[] = {
-        {Id::IdHeightSpin, "2.00", 1, "2.01"},  // past the button's own top
-        {Id::IdHeightSpin, "2.00", 30, "2.20"}, // and no further
-        {Id::IdHeightSpin, "1.50", -1, "1.50"},
-        {Id::IdTopSpin, "1.00", -1, "1.00"},
-        {Id::IdTopSpin, "1.45", 5, "1.50"},
-        {Id::IdTopSpin, "1.45", 6, "1.50"},
-        {Id::IdTopSpin, "1.32", -3, "1.29"},
-        {Id::IdTopSpin, "0.51", 1, " .52"}, // below an inch: a blank leads
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.start) + " " + std::to_string(c.presses));
-        OptionsValues values = windowValues();
-        const LayoutSlot slot = c.spin == Id::IdTopSpin ? LayoutSlot::bodyTop : LayoutSlot::bodyHeight;
-        values.layout.setValue(slot, c.start);
-        Options o(values);
-        o.press(c.spin, c.presses);
-        EXPECT_EQ(o.display(c.spin), QString::fromLatin1(c.shown));
-        EXPECT_EQ(o.dialog.layout().value(slot), c.shown);
-    }
+    const SpinRow& c = GetParam();
+    OptionsValues values = windowValues();
+    const LayoutSlot slot = c.spin == Id::IdTopSpin ? LayoutSlot::bodyTop : LayoutSlot::bodyHeight;
+    values.layout.setValue(slot, c.start);
+    Options o(values);
+    o.press(c.spin, c.presses);
+    EXPECT_EQ(o.display(c.spin), QString::fromLatin1(c.shown));
+    EXPECT_EQ(o.dialog.layout().value(slot), c.shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(OptionsSpin, OptionsSpinPresses, ::testing::ValuesIn(kSpinRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsSpin, TheButtonsOwnPositionStopsAtItsRangeAndTheStepSizeIsIgnored)
 {
@@ -278,32 +295,42 @@ TEST(OptionsMargins, CheckedWhenLeftARefusalBringsBackTheLastAccepted)
     EXPECT_EQ(o.messages().size(), 1u);
 }
 
-TEST(OptionsMargins, AMarginTypedJustBeforeOKIsChecked)
+struct MarginBeforeOKRow {
+    const char* name;
+    const char* typed;
+    const char* returned;
+    std::size_t messages;
+};
+
+const MarginBeforeOKRow kMarginBeforeOKRows[] = {
+    {"Accepted", "1.5", "1.50", 0},
+    {"Refused", "1 5", "0.10", 1},
+};
+
+class OptionsMarginBeforeOK : public ::testing::TestWithParam<MarginBeforeOKRow> {};
+
+TEST_P(OptionsMarginBeforeOK, AMarginTypedJustBeforeOKIsChecked)
 {
-    struct Case {
-        const char* typed;
-        const char* returned;
-        std::size_t messages;
-    };
-    for (const Case& c : {Case{"1.5", "1.50", 0}, Case{"1 5", "0.10", 1}}) {
-        SCOPED_TRACE(c.typed);
-        OptionsValues values = windowValues();
-        TempDir folder;
-        CardPrinter printer;
-        std::vector<QString> messages;
-        const int result = runDriven(
-            values, folder.path(), printer,
-            [&](COptionsDlg& dialog) {
-                auto* top = dialog.controlAs<QLineEdit>(COptionsDlg::IdTopMargin);
-                typeInto(top, QString::fromLatin1(c.typed));
-                QTest::keyClick(top, Qt::Key_Return);
-            },
-            {}, &messages);
-        EXPECT_EQ(result, IDOK);
-        EXPECT_EQ(values.topMargin, c.returned);
-        EXPECT_EQ(messages.size(), c.messages);
-    }
+    const MarginBeforeOKRow& c = GetParam();
+    OptionsValues values = windowValues();
+    TempDir folder;
+    CardPrinter printer;
+    std::vector<QString> messages;
+    const int result = runDriven(
+        values, folder.path(), printer,
+        [&](COptionsDlg& dialog) {
+            auto* top = dialog.controlAs<QLineEdit>(COptionsDlg::IdTopMargin);
+            typeInto(top, QString::fromLatin1(c.typed));
+            QTest::keyClick(top, Qt::Key_Return);
+        },
+        {}, &messages);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(values.topMargin, c.returned);
+    EXPECT_EQ(messages.size(), c.messages);
 }
+
+INSTANTIATE_TEST_SUITE_P(OptionsMargins, OptionsMarginBeforeOK, ::testing::ValuesIn(kMarginBeforeOKRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsMargins, UntouchedMarginsGoBackAsTheyCame)
 {
@@ -323,63 +350,74 @@ TEST(OptionsMargins, UntouchedMarginsGoBackAsTheyCame)
 
 // ---- reset, details and the hand-over of the layout ----
 
-TEST(OptionsLayout, ResetAndDetailsReachTheCallerOnlyOnOK)
+// The layout the caller gets back on OK, built when the row runs.
+enum class LayoutBack { HandedIn, Defaults, Detailed };
+
+struct LayoutHandOverRow {
+    const char* name;
+    int details; // 0: reset instead; else the button ending the details dialog
+    int optionsEnd;
+    LayoutBack expected;
+};
+
+const LayoutHandOverRow kLayoutHandOverRows[] = {
+    {"ResetThenCancel", 0, IDCANCEL, LayoutBack::HandedIn},
+    {"ResetThenOK", 0, IDOK, LayoutBack::Defaults},
+    {"DetailsOKThenCancel", IDOK, IDCANCEL, LayoutBack::HandedIn},
+    {"DetailsOKThenOK", IDOK, IDOK, LayoutBack::Detailed},
+    {"DetailsCancelledThenOK", IDCANCEL, IDOK, LayoutBack::HandedIn},
+};
+
+class OptionsLayoutHandOver : public ::testing::TestWithParam<LayoutHandOverRow> {};
+
+TEST_P(OptionsLayoutHandOver, ResetAndDetailsReachTheCallerOnlyOnOK)
 {
+    const LayoutHandOverRow& c = GetParam();
     const CardLayout handedIn = windowValues().layout;
     CardLayout detailed = handedIn;
     detailed.setValue(LayoutSlot::phoneY, "0.60");
     detailed.setValue(LayoutSlot::bodyTop, "1.40");
+    const CardLayout expected = c.expected == LayoutBack::Defaults   ? defaultsOf(0)
+                                : c.expected == LayoutBack::Detailed ? detailed
+                                                                     : handedIn;
 
-    struct Case {
-        const char* name;
-        int details;   // 0: reset instead; else the button ending the details dialog
-        int optionsEnd;
-        CardLayout expected;
-    };
-    const Case cases[] = {
-        {"reset, cancel", 0, IDCANCEL, handedIn},
-        {"reset, OK", 0, IDOK, defaultsOf(0)},
-        {"details OK, cancel", IDOK, IDCANCEL, handedIn},
-        {"details OK, OK", IDOK, IDOK, detailed},
-        {"details cancelled, OK", IDCANCEL, IDOK, handedIn},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        OptionsValues values = windowValues();
-        TempDir folder;
-        CardPrinter printer;
-        const int result = runDriven(values, folder.path(), printer, [&](COptionsDlg& dialog) {
-            if (c.details == 0) {
-                QTest::mouseClick(dialog.control(COptionsDlg::IdReset), Qt::LeftButton);
-            } else {
-                bool reached = false;
-                driveModal<CLayoutDetailsDlg>(
-                    [&] {
-                        QTest::mouseClick(dialog.control(COptionsDlg::IdDetails), Qt::LeftButton);
-                        return 0;
-                    },
-                    [&](CLayoutDetailsDlg& details) {
-                        details.setControlText(1045, QStringLiteral("0.60"));
-                        details.setControlText(1066, QStringLiteral("1.40"));
-                        QTest::mouseClick(details.control(c.details), Qt::LeftButton);
-                    },
-                    &reached);
-                EXPECT_TRUE(reached);
-            }
-            // The spin displays follow the working layout either way.
-            const QString top = QString::fromLatin1(std::string(dialog.layout().value(LayoutSlot::bodyTop)));
-            EXPECT_EQ(qobject_cast<QLabel*>(dialog.spinBuddy(COptionsDlg::IdTopSpin))->text(), top);
-            EXPECT_EQ(dialog.spinPosition(COptionsDlg::IdTopSpin), layoutValueHundredths(top.toStdString()));
-            QTest::mouseClick(dialog.control(c.optionsEnd), Qt::LeftButton);
-        });
-        EXPECT_EQ(result, c.optionsEnd);
-        if (result == IDOK)
-            EXPECT_EQ(values.layout, c.expected);
-        else
-            EXPECT_EQ(values.layout, handedIn); // nothing taken from the dialog
-        EXPECT_FALSE(std::filesystem::exists(folder / "cplot.dat")); // nothing written
-    }
+    OptionsValues values = windowValues();
+    TempDir folder;
+    CardPrinter printer;
+    const int result = runDriven(values, folder.path(), printer, [&](COptionsDlg& dialog) {
+        if (c.details == 0) {
+            QTest::mouseClick(dialog.control(COptionsDlg::IdReset), Qt::LeftButton);
+        } else {
+            bool reached = false;
+            driveModal<CLayoutDetailsDlg>(
+                [&] {
+                    QTest::mouseClick(dialog.control(COptionsDlg::IdDetails), Qt::LeftButton);
+                    return 0;
+                },
+                [&](CLayoutDetailsDlg& details) {
+                    details.setControlText(1045, QStringLiteral("0.60"));
+                    details.setControlText(1066, QStringLiteral("1.40"));
+                    QTest::mouseClick(details.control(c.details), Qt::LeftButton);
+                },
+                &reached);
+            EXPECT_TRUE(reached);
+        }
+        // The spin displays follow the working layout either way.
+        const QString top = QString::fromLatin1(std::string(dialog.layout().value(LayoutSlot::bodyTop)));
+        EXPECT_EQ(qobject_cast<QLabel*>(dialog.spinBuddy(COptionsDlg::IdTopSpin))->text(), top);
+        EXPECT_EQ(dialog.spinPosition(COptionsDlg::IdTopSpin), layoutValueHundredths(top.toStdString()));
+        QTest::mouseClick(dialog.control(c.optionsEnd), Qt::LeftButton);
+    });
+    EXPECT_EQ(result, c.optionsEnd);
+    if (result == IDOK)
+        EXPECT_EQ(values.layout, expected);
+    else
+        EXPECT_EQ(values.layout, handedIn); // nothing taken from the dialog
+    EXPECT_FALSE(std::filesystem::exists(folder / "cplot.dat")); // nothing written
 }
+
+INSTANTIATE_TEST_SUITE_P(OptionsLayout, OptionsLayoutHandOver, ::testing::ValuesIn(kLayoutHandOverRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsLayout, DetailsOpenOnACopyOfTheWorkingLayoutAndItsVersion)
 {
@@ -405,91 +443,105 @@ TEST(OptionsLayout, DetailsOpenOnACopyOfTheWorkingLayoutAndItsVersion)
 
 // ---- card version ----
 
+struct VersionSwitchRow {
+    const char* name;
+    bool newVersionFile;
+};
+
+const VersionSwitchRow kVersionSwitchRows[] = {
+    {"NewVersionFromDefaults", false},
+    {"NewVersionFromItsFile", true},
+};
+
+class OptionsCardVersionSwitch : public ::testing::TestWithParam<VersionSwitchRow> {};
+
 // This build offers one card version; a second list entry stands in for a
 // build with more, and the list's own selection change drives the switch.
-TEST(OptionsCardVersion, SwitchingWritesTheOldVersionAtOnceAndLoadsTheNew)
+TEST_P(OptionsCardVersionSwitch, SwitchingWritesTheOldVersionAtOnceAndLoadsTheNew)
 {
-    struct Case {
-        const char* name;
-        bool newVersionFile;
-    };
-    for (const Case& c : {Case{"defaults", false}, Case{"file", true}}) {
-        SCOPED_TRACE(c.name);
-        Options o(windowValues(), false);
-        CardLayout stored = defaultsOf(1);
-        stored.setValue(LayoutSlot::bodyHeight, "1.75");
-        if (c.newVersionFile)
-            ASSERT_TRUE(writeLayoutFile(stored, 1, o.dir.path()));
-        o.open();
-        o.dialog.listInsert(Id::IdCardVersion, 1, text(401));
-        o.press(Id::IdTopSpin, 1);
-        const CardLayout working = o.dialog.layout();
+    const VersionSwitchRow& c = GetParam();
+    Options o(windowValues(), false);
+    CardLayout stored = defaultsOf(1);
+    stored.setValue(LayoutSlot::bodyHeight, "1.75");
+    if (c.newVersionFile)
+        ASSERT_TRUE(writeLayoutFile(stored, 1, o.dir.path()));
+    o.open();
+    o.dialog.listInsert(Id::IdCardVersion, 1, text(401));
+    o.press(Id::IdTopSpin, 1);
+    const CardLayout working = o.dialog.layout();
 
-        o.clickVersion(1);
-        EXPECT_EQ(o.dialog.cardVersion(), 1);
-        CardLayout written;
-        ASSERT_TRUE(readLayoutFile(written, 0, o.dir.path()));
-        EXPECT_EQ(written, working);
-        const CardLayout expected = c.newVersionFile ? stored : defaultsOf(1);
-        EXPECT_EQ(o.dialog.layout(), expected);
-        EXPECT_EQ(o.display(Id::IdHeightSpin), QString::fromLatin1(std::string(expected.value(LayoutSlot::bodyHeight))));
+    o.clickVersion(1);
+    EXPECT_EQ(o.dialog.cardVersion(), 1);
+    CardLayout written;
+    ASSERT_TRUE(readLayoutFile(written, 0, o.dir.path()));
+    EXPECT_EQ(written, working);
+    const CardLayout expected = c.newVersionFile ? stored : defaultsOf(1);
+    EXPECT_EQ(o.dialog.layout(), expected);
+    EXPECT_EQ(o.display(Id::IdHeightSpin), QString::fromLatin1(std::string(expected.value(LayoutSlot::bodyHeight))));
 
-        // Cancel does not take the write back.
-        o.click(IDCANCEL);
-        ASSERT_TRUE(readLayoutFile(written, 0, o.dir.path()));
-        EXPECT_EQ(written, working);
-    }
+    // Cancel does not take the write back.
+    o.click(IDCANCEL);
+    ASSERT_TRUE(readLayoutFile(written, 0, o.dir.path()));
+    EXPECT_EQ(written, working);
 }
+
+INSTANTIATE_TEST_SUITE_P(OptionsCardVersion, OptionsCardVersionSwitch, ::testing::ValuesIn(kVersionSwitchRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- printer ----
 
 // The printers of these tests are configurations without a queue (a queue
 // can only be named where one exists: the printing tests do that).
-TEST(OptionsPrinter, TheConfirmedSetUpStaysHoweverTheDialogEndsAndCancelChangesNothing)
+struct PrinterSetUpRow {
+    const char* name;
+    bool confirm; // false: the set-up was cancelled
+    int end;
+    QPageSize::PageSizeId expectedPaper;
+    QPageLayout::Orientation expectedOrientation;
+};
+
+const PrinterSetUpRow kPrinterSetUpRows[] = {
+    {"ConfirmedThenCancel", true, IDCANCEL, QPageSize::A6, QPageLayout::Landscape},
+    {"ConfirmedThenOK", true, IDOK, QPageSize::A6, QPageLayout::Landscape},
+    {"SetUpCancelled", false, IDOK, QPageSize::Letter, QPageLayout::Portrait},
+};
+
+class OptionsPrinterSetUp : public ::testing::TestWithParam<PrinterSetUpRow> {};
+
+TEST_P(OptionsPrinterSetUp, TheConfirmedSetUpStaysHoweverTheDialogEndsAndCancelChangesNothing)
 {
-    struct Case {
-        const char* name;
-        bool confirm; // false: the set-up was cancelled
-        int end;
-        QPageSize::PageSizeId expectedPaper;
-        QPageLayout::Orientation expectedOrientation;
+    const PrinterSetUpRow& c = GetParam();
+    OptionsValues values = windowValues();
+    TempDir folder;
+    CardPrinter printer;
+    // What an earlier set-up of the run confirmed.
+    printer.runSetup(nullptr, [](QWidget*, QPrinter& p) {
+        p.setPageSize(QPageSize(QPageSize::Letter));
+        return true;
+    });
+    QPageSize::PageSizeId offeredPaper = QPageSize::Custom;
+    const auto setup = [&](QWidget*, QPrinter& p) {
+        offeredPaper = p.pageLayout().pageSize().id();
+        // The user changes the paper before deciding.
+        p.setPageSize(QPageSize(QPageSize::A6));
+        p.setPageOrientation(QPageLayout::Landscape);
+        return c.confirm;
     };
-    const Case cases[] = {
-        {"confirmed, then Cancel", true, IDCANCEL, QPageSize::A6, QPageLayout::Landscape},
-        {"confirmed, then OK", true, IDOK, QPageSize::A6, QPageLayout::Landscape},
-        {"cancelled", false, IDOK, QPageSize::Letter, QPageLayout::Portrait},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        OptionsValues values = windowValues();
-        TempDir folder;
-        CardPrinter printer;
-        // What an earlier set-up of the run confirmed.
-        printer.runSetup(nullptr, [](QWidget*, QPrinter& p) {
-            p.setPageSize(QPageSize(QPageSize::Letter));
-            return true;
-        });
-        QPageSize::PageSizeId offeredPaper = QPageSize::Custom;
-        const auto setup = [&](QWidget*, QPrinter& p) {
-            offeredPaper = p.pageLayout().pageSize().id();
-            // The user changes the paper before deciding.
-            p.setPageSize(QPageSize(QPageSize::A6));
-            p.setPageOrientation(QPageLayout::Landscape);
-            return c.confirm;
-        };
-        runDriven(
-            values, folder.path(), printer,
-            [&](COptionsDlg& dialog) {
-                QTest::mouseClick(dialog.control(COptionsDlg::IdPrinter), Qt::LeftButton);
-                QTest::mouseClick(dialog.control(c.end), Qt::LeftButton);
-            },
-            setup);
-        EXPECT_EQ(offeredPaper, QPageSize::Letter);
-        ASSERT_NE(printer.configured(), nullptr);
-        EXPECT_EQ(printer.configured()->pageLayout().pageSize().id(), c.expectedPaper);
-        EXPECT_EQ(printer.configured()->pageLayout().orientation(), c.expectedOrientation);
-    }
+    runDriven(
+        values, folder.path(), printer,
+        [&](COptionsDlg& dialog) {
+            QTest::mouseClick(dialog.control(COptionsDlg::IdPrinter), Qt::LeftButton);
+            QTest::mouseClick(dialog.control(c.end), Qt::LeftButton);
+        },
+        setup);
+    EXPECT_EQ(offeredPaper, QPageSize::Letter);
+    ASSERT_NE(printer.configured(), nullptr);
+    EXPECT_EQ(printer.configured()->pageLayout().pageSize().id(), c.expectedPaper);
+    EXPECT_EQ(printer.configured()->pageLayout().orientation(), c.expectedOrientation);
 }
+
+INSTANTIATE_TEST_SUITE_P(OptionsPrinter, OptionsPrinterSetUp, ::testing::ValuesIn(kPrinterSetUpRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsPrinter, TheStandardSetUpIsNamedLikeItsButtonAndCancelKeepsTheDefault)
 {
@@ -516,42 +568,48 @@ TEST(OptionsPrinter, TheStandardSetUpIsNamedLikeItsButtonAndCancelKeepsTheDefaul
 
 // ---- first-name sort ----
 
-TEST(OptionsFirstNameSort, OnlyThePortugueseProfileOffersAndReturnsIt)
+struct FirstNameSortRow {
+    const char* name;
+    bool portuguese;
+    int handedIn;
+    bool click;
+    int expected;
+};
+
+const FirstNameSortRow kFirstNameSortRows[] = {
+    {"PortugueseKeptOn", true, 1, false, 1},
+    {"PortugueseClickedOff", true, 1, true, 0},
+    {"PortugueseClickedOn", true, 0, true, 1},
+    {"OtherLanguageNotOffered", false, 1, false, 0},
+};
+
+class OptionsFirstNameSortOf : public ::testing::TestWithParam<FirstNameSortRow> {};
+
+TEST_P(OptionsFirstNameSortOf, OnlyThePortugueseProfileOffersAndReturnsIt)
 {
-    struct Case {
-        bool portuguese;
-        int handedIn;
-        bool click;
-        int expected;
-    };
-    const Case cases[] = {
-        {true, 1, false, 1},
-        {true, 1, true, 0},
-        {true, 0, true, 1},
-        {false, 1, false, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.portuguese * 100 + c.handedIn * 10 + c.click);
-        OptionsValues values = windowValues();
-        values.portuguese = c.portuguese;
-        values.firstNameSort = c.handedIn;
-        TempDir folder;
-        CardPrinter printer;
-        runDriven(values, folder.path(), printer, [&](COptionsDlg& dialog) {
-            QWidget* box = dialog.control(COptionsDlg::IdFirstNameSort);
-            ASSERT_EQ(box != nullptr, c.portuguese);
-            if (box) {
-                EXPECT_TRUE(box->isVisible());
-                EXPECT_EQ(dialog.isChecked(COptionsDlg::IdFirstNameSort), c.handedIn != 0);
-                EXPECT_EQ(dialog.controlText(COptionsDlg::IdFirstNameSort), text(152));
-            }
-            if (c.click)
-                QTest::mouseClick(box, Qt::LeftButton);
-            QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
-        });
-        EXPECT_EQ(values.firstNameSort, c.expected);
-    }
+    const FirstNameSortRow& c = GetParam();
+    OptionsValues values = windowValues();
+    values.portuguese = c.portuguese;
+    values.firstNameSort = c.handedIn;
+    TempDir folder;
+    CardPrinter printer;
+    runDriven(values, folder.path(), printer, [&](COptionsDlg& dialog) {
+        QWidget* box = dialog.control(COptionsDlg::IdFirstNameSort);
+        ASSERT_EQ(box != nullptr, c.portuguese);
+        if (box) {
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_EQ(dialog.isChecked(COptionsDlg::IdFirstNameSort), c.handedIn != 0);
+            EXPECT_EQ(dialog.controlText(COptionsDlg::IdFirstNameSort), text(152));
+        }
+        if (c.click)
+            QTest::mouseClick(box, Qt::LeftButton);
+        QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+    });
+    EXPECT_EQ(values.firstNameSort, c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(OptionsFirstNameSort, OptionsFirstNameSortOf, ::testing::ValuesIn(kFirstNameSortRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- from the window ----
 
