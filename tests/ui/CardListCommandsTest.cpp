@@ -220,45 +220,50 @@ TEST(CardListMenu, ShortcutsOpenTheirDialogs)
     EXPECT_EQ(w.focusWidget(), f.list());
 }
 
-TEST(CardListPrinting, EveryListedCardInListOrderUnderTheFilter)
+struct ListPrintRow {
+    const char* name;
+    int filterClicks; // 0 all, 1 pioneers, 2 group 1
+    std::vector<const char*> pages;
+    int skipped;
+};
+
+const ListPrintRow kListPrintRows[] = {
+    {"All", 0, {"Anne Dupont", "Paul Durand", "Luc Martin", "Marc Pionnier", "Zoe Bernard"}, 1},
+    {"Pioneers", 1, {"Marc Pionnier"}, 0},
+    {"Group1", 2, {"Anne Dupont", "Luc Martin", "Zoe Bernard"}, 1},
+};
+
+class CardListPrintingUnderFilter : public ::testing::TestWithParam<ListPrintRow> {};
+
+TEST_P(CardListPrintingUnderFilter, EveryListedCardInListOrderUnderTheFilter)
 {
     if (!havePoppler())
         GTEST_SKIP() << "poppler-utils are not installed";
-    struct Case {
-        const char* name;
-        int filterClicks; // 0 all, 1 pioneers, 2 group 1
-        std::vector<const char*> pages;
-        int skipped;
-    };
-    const Case cases[] = {
-        {"all", 0, {"Anne Dupont", "Paul Durand", "Luc Martin", "Marc Pionnier", "Zoe Bernard"}, 1},
-        {"pioneers", 1, {"Marc Pionnier"}, 0},
-        {"group1", 2, {"Anne Dupont", "Luc Martin", "Zoe Bernard"}, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ListWindow f;
-        const fs::path pdf = f.dir / "job.pdf";
-        f.printTo(pdf);
-        CPublisherCardDlg& w = f.open();
-        for (int i = 0; i < c.filterClicks; ++i)
-            f.click(Id::IdFilter);
-        w.runSystemCommand(CPublisherCardDlg::kPrintListCommand);
-        ASSERT_EQ(f.questions.size(), 1u);
-        EXPECT_NE(f.questions[0].indexOf(QStringLiteral("Imprimer %1 fiche(s)").arg(c.pages.size())), -1) << f.questions[0].toStdString();
-        // One job: one document whose pages follow the list.
-        const std::vector<std::string> pages = pageTexts(pdf);
-        ASSERT_EQ(pages.size(), c.pages.size());
-        for (std::size_t i = 0; i < pages.size(); ++i)
-            EXPECT_NE(pages[i].find(c.pages[i]), std::string::npos) << i << "\n" << pages[i];
-        ASSERT_EQ(f.reports.size(), 1u);
-        QString expected = text(ProgramText::PrintListDone).arg(c.pages.size());
-        if (c.skipped)
-            expected += QLatin1Char('\n') + text(ProgramText::BlankNamesSkipped).arg(c.skipped);
-        EXPECT_EQ(f.reports[0], expected);
-        EXPECT_EQ(w.focusWidget(), f.list());
-    }
+    const ListPrintRow& c = GetParam();
+    ListWindow f;
+    const fs::path pdf = f.dir / "job.pdf";
+    f.printTo(pdf);
+    CPublisherCardDlg& w = f.open();
+    for (int i = 0; i < c.filterClicks; ++i)
+        f.click(Id::IdFilter);
+    w.runSystemCommand(CPublisherCardDlg::kPrintListCommand);
+    ASSERT_EQ(f.questions.size(), 1u);
+    EXPECT_NE(f.questions[0].indexOf(QStringLiteral("Imprimer %1 fiche(s)").arg(c.pages.size())), -1) << f.questions[0].toStdString();
+    // One job: one document whose pages follow the list.
+    const std::vector<std::string> pages = pageTexts(pdf);
+    ASSERT_EQ(pages.size(), c.pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        EXPECT_NE(pages[i].find(c.pages[i]), std::string::npos) << i << "\n" << pages[i];
+    ASSERT_EQ(f.reports.size(), 1u);
+    QString expected = text(ProgramText::PrintListDone).arg(c.pages.size());
+    if (c.skipped)
+        expected += QLatin1Char('\n') + text(ProgramText::BlankNamesSkipped).arg(c.skipped);
+    EXPECT_EQ(f.reports[0], expected);
+    EXPECT_EQ(w.focusWidget(), f.list());
 }
+
+INSTANTIATE_TEST_SUITE_P(CardListPrinting, CardListPrintingUnderFilter, ::testing::ValuesIn(kListPrintRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CardListPrinting, NoAnswerNoNamesNoPrinter)
 {
@@ -443,28 +448,41 @@ TEST(CardListPdf, TheCardShownAloneAndTheReplacementQuestion)
     EXPECT_TRUE(fs::is_directory(f.dir / "dossier.pdf"));
 }
 
-TEST(CardListPdf, CancelLeavesNoFileAndTheOldOneUntouched)
+struct PdfCancelRow {
+    const char* name;
+    bool existing; // a file of that name is there before
+};
+
+const PdfCancelRow kPdfCancelRows[] = {
+    {"NewFile", false},
+    {"OverAnExistingFile", true},
+};
+
+class CardListPdfCancelled : public ::testing::TestWithParam<PdfCancelRow> {};
+
+TEST_P(CardListPdfCancelled, CancelLeavesNoFileAndTheOldOneUntouched)
 {
-    for (bool existing : {false, true}) {
-        SCOPED_TRACE(existing ? "over an existing file" : "new file");
-        ListWindow f;
-        const fs::path target = f.dir / "liste.pdf";
-        if (existing)
-            quorvel::testing::writeBytes(target, "old contents");
-        f.pdfChoice = PdfChoice{QString::fromStdString(target.string()), true};
-        f.cancelAfter = 3;
-        CPublisherCardDlg& w = f.open();
-        w.runSystemCommand(CPublisherCardDlg::kSavePdfCommand);
-        EXPECT_EQ(f.progressSeen, 3); // no page begun after Cancel
-        EXPECT_EQ(f.reports, std::vector<QString>{text(ProgramText::SavePdfCancelled)});
-        std::vector<std::string> expected{"bkstudy.dat", "remark9.dat", "tdat9.bin"};
-        if (existing) {
-            expected.insert(expected.begin() + 1, "liste.pdf");
-            EXPECT_EQ(readBytes(target), "old contents");
-        }
-        EXPECT_EQ(filesIn(f.dir.path()), expected); // no temporary file left either
+    const bool existing = GetParam().existing;
+    ListWindow f;
+    const fs::path target = f.dir / "liste.pdf";
+    if (existing)
+        quorvel::testing::writeBytes(target, "old contents");
+    f.pdfChoice = PdfChoice{QString::fromStdString(target.string()), true};
+    f.cancelAfter = 3;
+    CPublisherCardDlg& w = f.open();
+    w.runSystemCommand(CPublisherCardDlg::kSavePdfCommand);
+    EXPECT_EQ(f.progressSeen, 3); // no page begun after Cancel
+    EXPECT_EQ(f.reports, std::vector<QString>{text(ProgramText::SavePdfCancelled)});
+    std::vector<std::string> expected{"bkstudy.dat", "remark9.dat", "tdat9.bin"};
+    if (existing) {
+        expected.insert(expected.begin() + 1, "liste.pdf");
+        EXPECT_EQ(readBytes(target), "old contents");
     }
+    EXPECT_EQ(filesIn(f.dir.path()), expected); // no temporary file left either
 }
+
+INSTANTIATE_TEST_SUITE_P(CardListPdf, CardListPdfCancelled, ::testing::ValuesIn(kPdfCancelRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CardListPdf, UnwritableFolderIsReported)
 {
