@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -133,13 +134,29 @@ TEST(LocateProfile, WritableProgramFolderKeepsTheProfileBesideIt)
     EXPECT_TRUE(where.defaults.empty());
 }
 
-TEST(LocateProfile, SystemProgramFoldersNeverHoldAProfileEvenForRoot)
+// Program paths in the system's own folders.
+struct SystemProgramRow {
+    const char* name;
+    const char* program;
+};
+
+const SystemProgramRow kSystemProgramRows[] = {
+    {"UsrBin", "/usr/bin/quorvel"},
+    {"UsrLocalBin", "/usr/local/bin/quorvel"},
+    {"Bin", "/bin/quorvel"},
+    {"UsrBinThroughDotDot", "/usr/../usr/bin/quorvel"},
+};
+
+class LocateProfileOfSystemProgram : public ::testing::TestWithParam<SystemProgramRow> {};
+
+TEST_P(LocateProfileOfSystemProgram, SystemProgramFoldersNeverHoldAProfileEvenForRoot)
 {
-    for (const char* program : {"/usr/bin/quorvel", "/usr/local/bin/quorvel", "/bin/quorvel", "/usr/../usr/bin/quorvel"}) {
-        const ProfileLocation where = locateProfile(program, {"", "/home/a"});
-        EXPECT_EQ(where.path, fs::path("/home/a/.config/quorvel/quorvel.INI")) << program;
-    }
+    const ProfileLocation where = locateProfile(GetParam().program, {"", "/home/a"});
+    EXPECT_EQ(where.path, fs::path("/home/a/.config/quorvel/quorvel.INI"));
 }
+
+INSTANTIATE_TEST_SUITE_P(LocateProfile, LocateProfileOfSystemProgram, ::testing::ValuesIn(kSystemProgramRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallFixture, ReadOnlyInstallUsesTheUserProfileWithTheInstalledOneAsDefaults)
 {
@@ -206,7 +223,35 @@ TEST(SettingsOverDefaults, EachKeyTheUserLacksComesFromTheDefaults)
     EXPECT_EQ(readSettings(dir / "own.INI", {}, kFrench), readSettings(dir / "own.INI", kFrench));
 }
 
-class ChooseDataFolder : public ::testing::Test {
+// Folders of a row, named inside the test's temporary folder: nullptr for
+// none, "." for the temporary folder itself.
+struct DataFolderRow {
+    const char* name;
+    std::vector<std::string> arguments; // as typed, relative to the working folder
+    bool absoluteArguments; // the arguments made absolute inside the temporary folder
+    const char* working;
+    const char* remembered;
+    DataFolderChoice::Kind kind;
+    const char* folder;
+    bool remember;
+};
+
+using Kind = DataFolderChoice::Kind;
+
+const DataFolderRow kDataFolderRows[] = {
+    {"FolderNamedRelative", {"congregation"}, false, ".", "empty", Kind::Open, "congregation", true},
+    {"FolderNamedEvenWithoutData", {"empty"}, true, "congregation", "congregation", Kind::Open, "empty", true},
+    {"StartedInTheCongregation", {}, false, "congregation", "empty", Kind::Open, "congregation", false},
+    {"RememberedCongregation", {}, false, "empty", "congregation", Kind::Open, "congregation", false},
+    {"RememberedFolderLostItsData", {}, false, ".", "empty", Kind::Ask, "empty", true},
+    {"RememberedFolderGone", {}, false, ".", "gone", Kind::Ask, nullptr, true},
+    {"NothingRemembered", {}, false, ".", nullptr, Kind::Ask, nullptr, true},
+    {"NoSuchFolder", {"gone"}, false, ".", "congregation", Kind::Wrong, nullptr, false},
+    {"AFileIsNoFolder", {"congregation/tdat9.bin"}, false, ".", nullptr, Kind::Wrong, nullptr, false},
+    {"TwoFolders", {"congregation", "empty"}, false, ".", nullptr, Kind::Wrong, nullptr, false},
+};
+
+class ChooseDataFolder : public ::testing::TestWithParam<DataFolderRow> {
 protected:
     void SetUp() override
     {
@@ -214,42 +259,34 @@ protected:
         fs::create_directories(empty);
         writeBytes(congregation / "tdat9.bin", std::string(816, '\0'));
     }
+    fs::path at(const char* name) const
+    {
+        if (name == nullptr)
+            return {};
+        return std::string(name) == "." ? dir.path() : dir / name;
+    }
     TempDir dir;
     fs::path congregation = dir / "congregation";
     fs::path empty = dir / "empty";
 };
 
-TEST_F(ChooseDataFolder, Rules)
+TEST_P(ChooseDataFolder, Rules)
 {
-    using Kind = DataFolderChoice::Kind;
-    struct Case {
-        const char* name;
-        std::vector<std::string> arguments;
-        fs::path working;
-        fs::path remembered;
-        Kind kind;
-        fs::path folder;
-        bool remember;
-    } const cases[] = {
-        {"folder named, relative", {"congregation"}, dir.path(), empty, Kind::Open, congregation, true},
-        {"folder named, even without data", {empty.string()}, congregation, congregation, Kind::Open, empty, true},
-        {"started in the congregation", {}, congregation, empty, Kind::Open, congregation, false},
-        {"remembered congregation", {}, empty, congregation, Kind::Open, congregation, false},
-        {"remembered folder lost its data", {}, dir.path(), empty, Kind::Ask, empty, true},
-        {"remembered folder gone", {}, dir.path(), dir / "gone", Kind::Ask, {}, true},
-        {"nothing remembered", {}, dir.path(), {}, Kind::Ask, {}, true},
-        {"no such folder", {"gone"}, dir.path(), congregation, Kind::Wrong, {}, false},
-        {"a file is no folder", {"congregation/tdat9.bin"}, dir.path(), {}, Kind::Wrong, {}, false},
-        {"two folders", {"congregation", "empty"}, dir.path(), {}, Kind::Wrong, {}, false},
-    };
-    for (const auto& c : cases) {
-        const DataFolderChoice choice = chooseDataFolder(c.arguments, c.working, c.remembered);
-        EXPECT_EQ(choice.kind, c.kind) << c.name;
-        EXPECT_EQ(choice.folder, c.folder) << c.name;
-        EXPECT_EQ(choice.remember, c.remember) << c.name;
-        EXPECT_EQ(choice.message.empty(), c.kind != Kind::Wrong) << c.name;
+    const DataFolderRow& c = GetParam();
+    std::vector<std::string> arguments = c.arguments;
+    if (c.absoluteArguments) {
+        for (std::string& argument : arguments)
+            argument = at(argument.c_str()).string();
     }
+    const DataFolderChoice choice = chooseDataFolder(arguments, at(c.working), at(c.remembered));
+    EXPECT_EQ(choice.kind, c.kind);
+    EXPECT_EQ(choice.folder, at(c.folder));
+    EXPECT_EQ(choice.remember, c.remember);
+    EXPECT_EQ(choice.message.empty(), c.kind != Kind::Wrong);
 }
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ChooseDataFolder, ::testing::ValuesIn(kDataFolderRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RememberDataFolder, OwnSectionLeavesEveryOtherLineAsItWas)
 {
