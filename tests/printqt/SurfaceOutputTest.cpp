@@ -263,46 +263,68 @@ protected:
     ExtendedData extended;
 };
 
-TEST_F(SurfaceOutput, CardPagesMatchThePlainDrawing)
+// The card drawn with its data only and as the complete card.
+struct CardKindRow {
+    const char* name;
+    bool full;
+};
+
+const CardKindRow kCardKindRows[] = {
+    {"DataOnly", false},
+    {"CompleteCard", true},
+};
+
+class SurfaceOutputOfCard : public SurfaceOutput, public ::testing::WithParamInterface<CardKindRow> {};
+
+TEST_P(SurfaceOutputOfCard, CardPagesMatchThePlainDrawing)
 {
-    for (bool full : {false, true}) {
-        SCOPED_TRACE(full ? "complete card" : "data only");
-        // The same publisher twice: the second page is drawn from what the
-        // first one measured.
-        const std::vector<CardData> cards{card(1, full), card(2, full), card(3, full), card(1, full)};
-        const auto expected = pages<PlainSurface>(cards, 150);
-        const auto actual = pages<QtDrawingSurface>(cards, 150);
-        ASSERT_EQ(actual.size(), expected.size());
-        for (std::size_t i = 0; i < actual.size(); ++i) {
-            SCOPED_TRACE("page " + std::to_string(i + 1));
-            EXPECT_TRUE(actual[i] == expected[i]);
-            // Not a blank page matching a blank page.
-            int ink = 0;
-            for (int y = 0; y < actual[i].height(); y += 3)
-                for (int x = 0; x < actual[i].width(); x += 3)
-                    ink += qGray(actual[i].pixel(x, y)) < 128;
-            EXPECT_GT(ink, 500);
-        }
+    const bool full = GetParam().full;
+    // The same publisher twice: the second page is drawn from what the
+    // first one measured.
+    const std::vector<CardData> cards{card(1, full), card(2, full), card(3, full), card(1, full)};
+    const auto expected = pages<PlainSurface>(cards, 150);
+    const auto actual = pages<QtDrawingSurface>(cards, 150);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        EXPECT_TRUE(actual[i] == expected[i]);
+        // Not a blank page matching a blank page.
+        int ink = 0;
+        for (int y = 0; y < actual[i].height(); y += 3)
+            for (int x = 0; x < actual[i].width(); x += 3)
+                ink += qGray(actual[i].pixel(x, y)) < 128;
+        EXPECT_GT(ink, 500);
     }
 }
 
-TEST_F(SurfaceOutput, PdfWordsAndPlacesMatchThePlainDrawing)
+TEST_P(SurfaceOutputOfCard, PdfWordsAndPlacesMatchThePlainDrawing)
 {
     if (!testing::haveProgram("pdftotext"))
         GTEST_SKIP() << "pdftotext is not installed";
-    for (bool full : {false, true}) {
-        SCOPED_TRACE(full ? "complete card" : "data only");
-        const std::vector<CardData> cards{card(1, full), card(2, full), card(3, full), card(1, full)};
-        const std::string expected = pdfWords<PlainSurface>(cards, "plain.pdf");
-        const std::string actual = pdfWords<QtDrawingSurface>(cards, "surface.pdf");
-        EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 4 * 20) << expected;
-        EXPECT_EQ(actual, expected);
-    }
+    const bool full = GetParam().full;
+    const std::vector<CardData> cards{card(1, full), card(2, full), card(3, full), card(1, full)};
+    const std::string expected = pdfWords<PlainSurface>(cards, "plain.pdf");
+    const std::string actual = pdfWords<QtDrawingSurface>(cards, "surface.pdf");
+    EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 4 * 20) << expected;
+    EXPECT_EQ(actual, expected);
 }
+
+struct RecordRow {
+    const char* name;
+    int record;
+};
+
+const RecordRow kRecordRows[] = {
+    {"Record1", 1},
+    {"Record2", 2},
+    {"Record3", 3},
+};
+
+class SurfaceOutputOfRecord : public SurfaceOutput, public ::testing::WithParamInterface<RecordRow> {};
 
 // The previews draw grey and black text, clipped text, white areas without
 // an outline and lines: every switch of pen and colour the surface saves.
-TEST_F(SurfaceOutput, PreviewsMatchThePlainDrawing)
+TEST_P(SurfaceOutputOfRecord, PreviewsMatchThePlainDrawing)
 {
     const auto draw = [&](auto& surface, int record) {
         HeaderPreviewInput header;
@@ -324,70 +346,76 @@ TEST_F(SurfaceOutput, PreviewsMatchThePlainDrawing)
         surface.setOneToOneMapping();
         paintBodyPreview(surface, Rect{0, 90, 525, 306}, body);
     };
-    for (int record : {1, 2, 3}) {
-        SCOPED_TRACE("record " + std::to_string(record));
-        QImage expected(560, 310, QImage::Format_RGB32), actual(560, 310, QImage::Format_RGB32);
-        expected.fill(Qt::darkGray);
-        actual.fill(Qt::darkGray);
-        {
-            QPainter painter(&expected);
-            PlainSurface surface(painter, 96, 96);
-            draw(surface, record);
-        }
-        {
-            QPainter painter(&actual);
-            QtDrawingSurface surface(painter, 96, 96);
-            draw(surface, record);
-        }
-        EXPECT_TRUE(actual == expected);
-        bool grey = false, black = false;
-        for (int y = 0; y < actual.height(); ++y)
-            for (int x = 0; x < actual.width(); ++x) {
-                grey = grey || actual.pixel(x, y) == qRgb(128, 128, 128);
-                black = black || actual.pixel(x, y) == qRgb(0, 0, 0);
-            }
-        EXPECT_TRUE(grey);
-        EXPECT_TRUE(black);
+    const int record = GetParam().record;
+    QImage expected(560, 310, QImage::Format_RGB32), actual(560, 310, QImage::Format_RGB32);
+    expected.fill(Qt::darkGray);
+    actual.fill(Qt::darkGray);
+    {
+        QPainter painter(&expected);
+        PlainSurface surface(painter, 96, 96);
+        draw(surface, record);
     }
+    {
+        QPainter painter(&actual);
+        QtDrawingSurface surface(painter, 96, 96);
+        draw(surface, record);
+    }
+    EXPECT_TRUE(actual == expected);
+    bool grey = false, black = false;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x) {
+            grey = grey || actual.pixel(x, y) == qRgb(128, 128, 128);
+            black = black || actual.pixel(x, y) == qRgb(0, 0, 0);
+        }
+    EXPECT_TRUE(grey);
+    EXPECT_TRUE(black);
 }
+
+INSTANTIATE_TEST_SUITE_P(SurfaceOutput, SurfaceOutputOfRecord, ::testing::ValuesIn(kRecordRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The PNG picture is drawn in 8-bit grey: every pixel must be the grey of
 // the same card drawn in colour, antialiased edges included.
-TEST_F(SurfaceOutput, GreyCardPictureHasThePixelsOfTheColourOne)
+TEST_P(SurfaceOutputOfCard, GreyCardPictureHasThePixelsOfTheColourOne)
 {
-    for (bool full : {false, true}) {
-        SCOPED_TRACE(full ? "complete card" : "data only");
-        const CardData c = card(2, full);
-        const int dpi = 200;
-        const QImage grey = cardImage(c, QPageSize(QPageSize::A4), dpi);
-        ASSERT_FALSE(grey.isNull());
-        EXPECT_EQ(grey.format(), QImage::Format_Grayscale8);
-        EXPECT_EQ(grey.dotsPerMeterX(), qRound(dpi / 0.0254));
+    const bool full = GetParam().full;
+    const CardData c = card(2, full);
+    const int dpi = 200;
+    const QImage grey = cardImage(c, QPageSize(QPageSize::A4), dpi);
+    ASSERT_FALSE(grey.isNull());
+    EXPECT_EQ(grey.format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(grey.dotsPerMeterX(), qRound(dpi / 0.0254));
 
-        QImage colour(QPageSize(QPageSize::A4).sizePixels(dpi), QImage::Format_RGB32);
-        colour.fill(Qt::white);
-        {
-            QPainter painter(&colour);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            QtDrawingSurface surface(painter, dpi, dpi);
-            ASSERT_TRUE(printCard(surface, c));
-        }
-        ASSERT_EQ(grey.size(), colour.size());
-        int different = 0, ink = 0, edges = 0;
-        for (int y = 0; y < grey.height(); ++y) {
-            const uchar* g = grey.constScanLine(y);
-            const QRgb* rgb = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
-            for (int x = 0; x < grey.width(); ++x) {
-                different += g[x] != qGray(rgb[x]);
-                ink += g[x] < 128;
-                edges += g[x] > 0 && g[x] < 255;
-            }
-        }
-        EXPECT_EQ(different, 0);
-        EXPECT_GT(ink, 1000);
-        EXPECT_GT(edges, 100); // antialiasing is still on
+    QImage colour(QPageSize(QPageSize::A4).sizePixels(dpi), QImage::Format_RGB32);
+    colour.fill(Qt::white);
+    {
+        QPainter painter(&colour);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        QtDrawingSurface surface(painter, dpi, dpi);
+        ASSERT_TRUE(printCard(surface, c));
     }
+    ASSERT_EQ(grey.size(), colour.size());
+    int different = 0, ink = 0, edges = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* g = grey.constScanLine(y);
+        const QRgb* rgb = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            different += g[x] != qGray(rgb[x]);
+            ink += g[x] < 128;
+            edges += g[x] > 0 && g[x] < 255;
+        }
+    }
+    EXPECT_EQ(different, 0);
+    EXPECT_GT(ink, 1000);
+    EXPECT_GT(edges, 100); // antialiasing is still on
+}
+
+INSTANTIATE_TEST_SUITE_P(SurfaceOutput, SurfaceOutputOfCard, ::testing::ValuesIn(kCardKindRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SurfaceOutput, NoGreyCardPictureWithNothingToPrint)
+{
     // Nothing to print: no picture.
     EXPECT_TRUE(cardImage(card(0, true), QPageSize(QPageSize::A4), 100).isNull());
 }
