@@ -89,7 +89,20 @@ INSTANTIATE_TEST_SUITE_P(
         RowsRow{"ReportMonthAugust", 2024, 9, false, false, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CardBody, CellsAtTheirColumnsAndSlots)
+// The body drawn with its data only and as the complete card.
+struct CardKindRow {
+    const char* name;
+    bool full;
+};
+
+const CardKindRow kCardKindRows[] = {
+    {"DataOnly", false},
+    {"CompleteCard", true},
+};
+
+class CardBodyOfCard : public ::testing::TestWithParam<CardKindRow> {};
+
+TEST_P(CardBodyOfCard, CellsAtTheirColumnsAndSlots)
 {
     // Report month November 2024: this service year runs September 2024
     // (slot 0) to August 2025 (slot 1).
@@ -101,44 +114,42 @@ TEST(CardBody, CellsAtTheirColumnsAndSlots)
     f.r.setWord(ReturnVisits, 8, 0, 4);     // September
     f.put();
 
-    for (bool full : {false, true}) {
-        SCOPED_TRACE(full ? "complete card" : "data only");
-        f.card.fullCard = full;
-        f.card.totalsOn = false;
-        RecordingSurface s;
-        renderCardBody(s, f.card);
-        const int y0 = full ? y0Full : y0Data;
-        // Data only: columnX from the layout (1.25, 1.87, 2.35, 2.85, 3.50);
-        // complete card: the right edge of the column less 0.1 inch.
-        const auto x = [&](int kind) {
-            const int data[] = {750, 1122, 1410, 1710, 2100};
-            const int fixed[] = {852, 1194, 1512, 1896, 2220};
-            return Lm + (full ? fixed[kind] - 60 : data[kind]);
-        };
-        struct Expect {
-            const char* text;
-            Point at;
-        };
-        const Expect cells[] = {
-            {"12", {x(Placements), y0 + h}},
-            {"7½", {x(Hours), y0 + 2 * h}},
-            {"3", {x(BibleStudies), y0 + 2 * h}},
-            {"4", {x(ReturnVisits), y0}},
-        };
-        for (const Expect& e : cells) {
-            const Text* t = s.findText(e.text);
-            ASSERT_NE(t, nullptr) << e.text;
-            EXPECT_EQ(t->given, e.at) << e.text;
-            EXPECT_EQ(t->align, (TextAlign{HAlign::Right, VAlign::Top, false}));
-            EXPECT_EQ(t->font, (FontSpec{"Arial", 83, 400, 0, font_family::swiss}));
-        }
-        EXPECT_FALSE(s.hasText("99"));
-        EXPECT_FALSE(s.hasText("0")); // month rows never show a zero of their own
-        EXPECT_TRUE(s.objectProblems().empty());
+    const bool full = GetParam().full;
+    f.card.fullCard = full;
+    f.card.totalsOn = false;
+    RecordingSurface s;
+    renderCardBody(s, f.card);
+    const int y0 = full ? y0Full : y0Data;
+    // Data only: columnX from the layout (1.25, 1.87, 2.35, 2.85, 3.50);
+    // complete card: the right edge of the column less 0.1 inch.
+    const auto x = [&](int kind) {
+        const int data[] = {750, 1122, 1410, 1710, 2100};
+        const int fixed[] = {852, 1194, 1512, 1896, 2220};
+        return Lm + (full ? fixed[kind] - 60 : data[kind]);
+    };
+    struct Expect {
+        const char* text;
+        Point at;
+    };
+    const Expect cells[] = {
+        {"12", {x(Placements), y0 + h}},
+        {"7½", {x(Hours), y0 + 2 * h}},
+        {"3", {x(BibleStudies), y0 + 2 * h}},
+        {"4", {x(ReturnVisits), y0}},
+    };
+    for (const Expect& e : cells) {
+        const Text* t = s.findText(e.text);
+        ASSERT_NE(t, nullptr) << e.text;
+        EXPECT_EQ(t->given, e.at) << e.text;
+        EXPECT_EQ(t->align, (TextAlign{HAlign::Right, VAlign::Top, false}));
+        EXPECT_EQ(t->font, (FontSpec{"Arial", 83, 400, 0, font_family::swiss}));
     }
+    EXPECT_FALSE(s.hasText("99"));
+    EXPECT_FALSE(s.hasText("0")); // month rows never show a zero of their own
+    EXPECT_TRUE(s.objectProblems().empty());
 }
 
-TEST(CardBody, RemarksAndAuxiliaryPioneerMonths)
+TEST_P(CardBodyOfCard, RemarksAndAuxiliaryPioneerMonths)
 {
     CardFixture f(2024, 12);
     const char text[] = "Malade";
@@ -148,21 +159,23 @@ TEST(CardBody, RemarksAndAuxiliaryPioneerMonths)
     f.r.setPioneer(9, 0, 1); // October: auxiliary with a remark
     f.r.setRemark(9, 0, 1);
     f.put();
-    for (bool full : {false, true}) {
-        f.card.fullCard = full;
-        RecordingSurface s;
-        renderCardBody(s, f.card);
-        const int y0 = full ? y0Full : y0Data;
-        const int x = full ? Lm + 2220 + 40 : Lm + inchesToUnits(f.card.layout.value(columnX(6)), 600);
-        const Text* september = s.findText("PioAux ");
-        const Text* october = s.findText("PioAux Malade");
-        ASSERT_TRUE(september && october);
-        EXPECT_EQ(september->given, (Point{x, y0}));
-        EXPECT_EQ(october->given, (Point{x, y0 + h}));
-        EXPECT_EQ(october->align.horizontal, HAlign::Left);
-        EXPECT_EQ(figureRows(s, y0), std::set<int>{}); // no figures in those months
-    }
+    const bool full = GetParam().full;
+    f.card.fullCard = full;
+    RecordingSurface s;
+    renderCardBody(s, f.card);
+    const int y0 = full ? y0Full : y0Data;
+    const int x = full ? Lm + 2220 + 40 : Lm + inchesToUnits(f.card.layout.value(columnX(6)), 600);
+    const Text* september = s.findText("PioAux ");
+    const Text* october = s.findText("PioAux Malade");
+    ASSERT_TRUE(september && october);
+    EXPECT_EQ(september->given, (Point{x, y0}));
+    EXPECT_EQ(october->given, (Point{x, y0 + h}));
+    EXPECT_EQ(october->align.horizontal, HAlign::Left);
+    EXPECT_EQ(figureRows(s, y0), std::set<int>{}); // no figures in those months
 }
+
+INSTANTIATE_TEST_SUITE_P(CardBody, CardBodyOfCard, ::testing::ValuesIn(kCardKindRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CardBody, TotalsRow)
 {
