@@ -241,16 +241,34 @@ TEST_F(Exporter, PngPagesAndProfileSettings)
     EXPECT_FALSE(fs::exists(dir / "card-4.png"));
 }
 
-TEST_F(Exporter, RefusesResolutionsThatBuryTheTotalsRow)
+struct CoarseResolutionRow {
+    const char* name;
+    const char* resolution;
+};
+
+const CoarseResolutionRow kCoarseResolutionRows[] = {
+    {"Resolution149", "149"},
+    {"Resolution100", "100"},
+    {"Resolution72", "72"},
+};
+
+class ExporterCoarseResolution : public Exporter, public ::testing::WithParamInterface<CoarseResolutionRow> { };
+
+TEST_P(ExporterCoarseResolution, RefusesResolutionsThatBuryTheTotalsRow)
 {
     writeCongregation();
-    for (const char* coarse : {"149", "100", "72"}) {
-        SCOPED_TRACE(coarse);
-        std::string out;
-        EXPECT_EQ(run(std::string("--output x.pdf --resolution ") + coarse, &out), ExitUsage) << out;
-        EXPECT_NE(out.find("use 150 or more"), std::string::npos) << out;
-        EXPECT_FALSE(fs::exists(dir / "x.pdf"));
-    }
+    std::string out;
+    EXPECT_EQ(run(std::string("--output x.pdf --resolution ") + GetParam().resolution, &out), ExitUsage) << out;
+    EXPECT_NE(out.find("use 150 or more"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir / "x.pdf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Exporter, ExporterCoarseResolution, ::testing::ValuesIn(kCoarseResolutionRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Exporter, AcceptsTheLeastResolutionThatKeepsTheTotalsRow)
+{
+    writeCongregation();
     std::string out;
     EXPECT_EQ(run("--output x.pdf --resolution 150 --today 2024-12-05", &out), ExitOk) << out;
     EXPECT_TRUE(fs::exists(dir / "x.pdf"));
