@@ -260,50 +260,78 @@ TEST(CardHeader, CompleteCardUsesFixedColumnsAndTheLayoutsRows)
     EXPECT_TRUE(s.objectProblems().empty()) << s.objectProblems().front();
 }
 
-TEST(CardFrame, TitleAndSexBoxes)
+struct LanguageRow {
+    const char* name;
+    const char* language;
+};
+
+const LanguageRow kLanguageRows[] = {
+    {"French", "french"},
+    {"Italian", "Ita"},
+};
+
+class TitleAndSexBoxesIn : public ::testing::TestWithParam<LanguageRow> {};
+
+TEST_P(TitleAndSexBoxesIn, TitleAndSexBoxes)
 {
-    for (const char* language : {"french", "Ita"}) {
-        CardFixture f;
-        f.card.fullCard = true;
-        f.card.language = LanguageProfile::fromCode(language);
-        f.setByte(publisher_layout::kPersonFlags, 0x60); // both bits: both boxes crossed
-        f.put();
-        RecordingSurface s;
-        renderCardHeader(s, f.card);
-        const Text* title = s.findText("ACTIVITÉ DU PROCLAMATEUR (Fichier de la congrégation)");
-        ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->given, (Point{120 + 1650, 0}));
-        EXPECT_EQ(title->align.horizontal, HAlign::Center);
-        const int height = std::string(language) == "Ita" ? 87 : 91;
-        EXPECT_EQ(title->font, (FontSpec{"Times New Roman", height, 700, f.card.language.charset, 0x12}));
-        ASSERT_TRUE(s.hasText("Homme") && s.hasText("Femme"));
-        EXPECT_EQ(s.findText("Homme")->given, (Point{120 + 3300 - 300, 0}));
-        EXPECT_EQ(s.findText("Femme")->given, (Point{120 + 3300 - 300, 66}));
-        EXPECT_EQ(s.findText("Homme")->font.height, 58);
-    }
+    const char* language = GetParam().language;
+    CardFixture f;
+    f.card.fullCard = true;
+    f.card.language = LanguageProfile::fromCode(language);
+    f.setByte(publisher_layout::kPersonFlags, 0x60); // both bits: both boxes crossed
+    f.put();
+    RecordingSurface s;
+    renderCardHeader(s, f.card);
+    const Text* title = s.findText("ACTIVITÉ DU PROCLAMATEUR (Fichier de la congrégation)");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->given, (Point{120 + 1650, 0}));
+    EXPECT_EQ(title->align.horizontal, HAlign::Center);
+    const int height = std::string(language) == "Ita" ? 87 : 91;
+    EXPECT_EQ(title->font, (FontSpec{"Times New Roman", height, 700, f.card.language.charset, 0x12}));
+    ASSERT_TRUE(s.hasText("Homme") && s.hasText("Femme"));
+    EXPECT_EQ(s.findText("Homme")->given, (Point{120 + 3300 - 300, 0}));
+    EXPECT_EQ(s.findText("Femme")->given, (Point{120 + 3300 - 300, 66}));
+    EXPECT_EQ(s.findText("Homme")->font.height, 58);
 }
 
+INSTANTIATE_TEST_SUITE_P(CardFrame, TitleAndSexBoxesIn, ::testing::ValuesIn(kLanguageRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The box pen is rx / 120 wide: 5 units at 600; a = b = 46.
-TEST(CardFrame, CheckBoxGeometry)
+struct CheckBoxRow {
+    const char* name;
+    bool crossed;
+};
+
+const CheckBoxRow kCheckBoxRows[] = {
+    {"Empty", false},
+    {"Crossed", true},
+};
+
+class CheckBoxGeometryOf : public ::testing::TestWithParam<CheckBoxRow> {};
+
+TEST_P(CheckBoxGeometryOf, CheckBoxGeometry)
 {
-    for (bool crossed : {false, true}) {
-        RecordingSurface s;
-        drawCheckBox(s, 1000, 500, crossed);
-        std::vector<std::pair<Point, Point>> got;
-        for (const auto& l : s.lines()) {
-            EXPECT_EQ(l.penWidth, 5);
-            got.push_back({l.from, l.to});
-        }
-        std::vector<std::pair<Point, Point>> want = {
-            {{1000, 500}, {954, 500}}, {{954, 500}, {954, 454}}, {{954, 454}, {1000, 454}}, {{1000, 454}, {1000, 500}}};
-        if (crossed) {
-            want.push_back({{1000, 500}, {954, 454}});
-            want.push_back({{1000, 454}, {954, 500}});
-        }
-        EXPECT_EQ(got, want);
-        EXPECT_TRUE(s.objectProblems().empty());
+    const bool crossed = GetParam().crossed;
+    RecordingSurface s;
+    drawCheckBox(s, 1000, 500, crossed);
+    std::vector<std::pair<Point, Point>> got;
+    for (const auto& l : s.lines()) {
+        EXPECT_EQ(l.penWidth, 5);
+        got.push_back({l.from, l.to});
     }
+    std::vector<std::pair<Point, Point>> want = {
+        {{1000, 500}, {954, 500}}, {{954, 500}, {954, 454}}, {{954, 454}, {1000, 454}}, {{1000, 454}, {1000, 500}}};
+    if (crossed) {
+        want.push_back({{1000, 500}, {954, 454}});
+        want.push_back({{1000, 454}, {954, 500}});
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(s.objectProblems().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(CardFrame, CheckBoxGeometryOf, ::testing::ValuesIn(kCheckBoxRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Caption font 58 units: 29 per code point on the recording surface.
 struct AppointmentBoxRow {
@@ -466,21 +494,35 @@ TEST(CardFrame, NarrowRoomNeverDrawsRulesBackwards)
     EXPECT_TRUE(s.objectProblems().empty());
 }
 
-TEST(CardHeader, ObjectsAreReleasedAndRestored)
+struct CardKindRow {
+    const char* name;
+    bool full;
+};
+
+const CardKindRow kCardKindRows[] = {
+    {"DataOnly", false},
+    {"CompleteCard", true},
+};
+
+class CardHeaderObjectsOf : public ::testing::TestWithParam<CardKindRow> {};
+
+TEST_P(CardHeaderObjectsOf, ObjectsAreReleasedAndRestored)
 {
-    for (bool full : {false, true}) {
-        CardFixture f;
-        f.card.fullCard = full;
-        f.card.printSexMark = true;
-        f.setByte(publisher_layout::kPersonFlags, 0x22);
-        f.put();
-        RecordingSurface s;
-        renderCardHeader(s, f.card);
-        const auto problems = s.objectProblems();
-        EXPECT_TRUE(problems.empty()) << problems.front();
-        EXPECT_EQ(s.fontsCreated(), full ? 3 : 1);
-    }
+    const bool full = GetParam().full;
+    CardFixture f;
+    f.card.fullCard = full;
+    f.card.printSexMark = true;
+    f.setByte(publisher_layout::kPersonFlags, 0x22);
+    f.put();
+    RecordingSurface s;
+    renderCardHeader(s, f.card);
+    const auto problems = s.objectProblems();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(s.fontsCreated(), full ? 3 : 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(CardHeader, CardHeaderObjectsOf, ::testing::ValuesIn(kCardKindRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvel

@@ -58,35 +58,49 @@ TEST(QtDrawingSurface, FacesMapToTheirMetricCompatibleFonts)
     EXPECT_EQ(bold.pixelSize(), 33);
 }
 
-TEST(QtDrawingSurface, TopAndBottomReferences)
+struct ReferenceRow {
+    const char* name;
+    VAlign align;
+};
+
+const ReferenceRow kReferenceRows[] = {
+    {"Top", VAlign::Top},
+    {"Bottom", VAlign::Bottom},
+};
+
+class QtDrawingSurfaceReference : public ::testing::TestWithParam<ReferenceRow> {};
+
+TEST_P(QtDrawingSurfaceReference, TopAndBottomReferences)
 {
-    for (VAlign v : {VAlign::Top, VAlign::Bottom}) {
-        QImage image = whiteImage(400, 200);
-        QPainter painter(&image);
-        QtDrawingSurface s(painter, 96, 96);
-        const SurfaceObject font = s.createFont(arial40);
-        const SurfaceObject old = s.select(font);
-        s.setTextAlign({HAlign::Left, v, false});
-        s.textOut(50, 100, "HEH"); // capitals: no descenders
-        const QFontMetrics metrics(QtDrawingSurface::fontFor(arial40), &image);
-        s.select(old);
-        s.deleteObject(font);
-        painter.end();
-        const InkBox box = inkBox(image);
-        ASSERT_FALSE(box.empty());
-        EXPECT_NEAR(box.left, 50, 5);
-        if (v == VAlign::Top) {
-            // The cell's top is at y; capitals start a little below it.
-            EXPECT_GE(box.top, 100);
-            EXPECT_LE(box.top, 100 + metrics.ascent() - metrics.capHeight() + 2);
-            EXPECT_NEAR(box.bottom, 100 + metrics.ascent(), 2);
-        } else {
-            // The cell's bottom (the descent line) is at y: the baseline is above it.
-            EXPECT_NEAR(box.bottom, 100 - metrics.descent(), 2);
-            EXPECT_LT(box.bottom, 100);
-        }
+    const VAlign v = GetParam().align;
+    QImage image = whiteImage(400, 200);
+    QPainter painter(&image);
+    QtDrawingSurface s(painter, 96, 96);
+    const SurfaceObject font = s.createFont(arial40);
+    const SurfaceObject old = s.select(font);
+    s.setTextAlign({HAlign::Left, v, false});
+    s.textOut(50, 100, "HEH"); // capitals: no descenders
+    const QFontMetrics metrics(QtDrawingSurface::fontFor(arial40), &image);
+    s.select(old);
+    s.deleteObject(font);
+    painter.end();
+    const InkBox box = inkBox(image);
+    ASSERT_FALSE(box.empty());
+    EXPECT_NEAR(box.left, 50, 5);
+    if (v == VAlign::Top) {
+        // The cell's top is at y; capitals start a little below it.
+        EXPECT_GE(box.top, 100);
+        EXPECT_LE(box.top, 100 + metrics.ascent() - metrics.capHeight() + 2);
+        EXPECT_NEAR(box.bottom, 100 + metrics.ascent(), 2);
+    } else {
+        // The cell's bottom (the descent line) is at y: the baseline is above it.
+        EXPECT_NEAR(box.bottom, 100 - metrics.descent(), 2);
+        EXPECT_LT(box.bottom, 100);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(QtDrawingSurface, QtDrawingSurfaceReference, ::testing::ValuesIn(kReferenceRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QtDrawingSurface, FollowingTheCurrentPosition)
 {
