@@ -118,12 +118,32 @@ TEST_F(DemoCongregationTest, PasswordIsStoredInTheDataCodePage)
     EXPECT_EQ(table.header().dataPassword(), "Br\xFBl\xE9");
     EXPECT_NE(congregationSummary(dir).find("Password: set"), std::string::npos);
     EXPECT_EQ(congregationSummary(dir).find("Br"), std::string::npos);
-
-    for (const char* bad : {"", " ", "Иван", "123456789012345678901"}) {
-        o.password = bad;
-        EXPECT_THROW(makeDemoCongregation(o), std::invalid_argument) << bad;
-    }
 }
+
+struct BadPasswordRow {
+    const char* name;
+    const char* password;
+};
+
+const BadPasswordRow kBadPasswordRows[] = {
+    {"Empty", ""},
+    {"Blank", " "},
+    {"OutsideTheCodePage", "Иван"},
+    {"TwentyOneCharacters", "123456789012345678901"},
+};
+
+class DemoCongregationBadPassword : public DemoCongregationTest,
+                                    public ::testing::WithParamInterface<BadPasswordRow> {};
+
+TEST_P(DemoCongregationBadPassword, RefusesAPasswordTheDataCannotHold)
+{
+    DemoOptions o = day(2026, 12, 13);
+    o.password = GetParam().password;
+    EXPECT_THROW(makeDemoCongregation(o), std::invalid_argument) << GetParam().password;
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoCongregationTest, DemoCongregationBadPassword, ::testing::ValuesIn(kBadPasswordRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DemoCongregationTest, LargeTableFillsEveryLimit)
 {

@@ -46,18 +46,36 @@ TEST(ComposeName, BothOrdersKeepEmptyPartsAndDecodeAccents)
     EXPECT_EQ(composeName(table, 3, false, LanguageProfile::fromCode("rus")), "Franзoise Bйrard");
 }
 
-TEST(ComposeName, NoNameOutsideThePublishers)
+// Indexes that are not a publisher's record of a table holding one.
+struct OutsideRow {
+    const char* name;
+    int index;
+};
+
+const OutsideRow kOutsideRows[] = {
+    {"Header", 0},
+    {"Negative", -1},
+    {"PastTheLastPublisher", 2},
+    {"TableCapacity", kRecordCapacity},
+    {"PastTheTableCapacity", kRecordCapacity + 5},
+};
+
+class ComposeNameOutside : public ::testing::TestWithParam<OutsideRow> {};
+
+TEST_P(ComposeNameOutside, NoNameOutsideThePublishers)
 {
     PublisherTable table;
     fill(table, {publisher("Jean", "Martin", 20)});
     // The header holds the password where a first name would be: never shown.
     std::memcpy(table.record(0).bytes() + pl::kDataPassword, "hidden", 7);
-    for (const int index : {0, -1, 2, kRecordCapacity, kRecordCapacity + 5}) {
-        EXPECT_EQ(composeName(table, index, false, french), "") << index;
-        EXPECT_EQ(formatPublisherDate(table, index, PublisherDate::Birth, 0, french), "") << index;
-        EXPECT_FALSE(hasBaptismDate(table, index)) << index;
-    }
+    const int index = GetParam().index;
+    EXPECT_EQ(composeName(table, index, false, french), "") << index;
+    EXPECT_EQ(formatPublisherDate(table, index, PublisherDate::Birth, 0, french), "") << index;
+    EXPECT_FALSE(hasBaptismDate(table, index)) << index;
 }
+
+INSTANTIATE_TEST_SUITE_P(ComposeName, ComposeNameOutside, ::testing::ValuesIn(kOutsideRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A date format in a language and how 31 January 1990 shows in it.
 struct FormatRow {

@@ -101,24 +101,38 @@ TEST_F(PublisherFileTest, RestoresNamesAndAddressByteExactly)
     EXPECT_EQ(b[pl::kHomePhone], static_cast<std::uint8_t>(175 - 37));
 }
 
-TEST_F(PublisherFileTest, ForcesFieldEndsOnlyWhenScrambled)
+struct MarkerRow {
+    const char* name;
+    bool plain;
+};
+
+const MarkerRow kMarkerRows[] = {
+    {"Scrambled", false},
+    {"Plain", true},
+};
+
+class PublisherFileOfMarker : public PublisherFileTest, public ::testing::WithParamInterface<MarkerRow> {};
+
+TEST_P(PublisherFileOfMarker, ForcesFieldEndsOnlyWhenScrambled)
 {
     const std::size_t ends[] = {22, 43, 106, 121, 160, 169};
-    for (const bool plain : {false, true}) {
-        std::vector<std::uint8_t> file(3 * pl::kRecordSize, 'Q');
-        file[pl::kPlainTextMarker] = plain ? 'A' : 'Q';
-        write(kPublisherFileName, file);
-        load();
-        ASSERT_EQ(table.recordCount, 3);
-        for (int rec = 0; rec < 3; ++rec) {
-            for (std::size_t at : ends)
-                EXPECT_EQ(table.record(rec).bytes()[at], plain ? 'Q' : 0) << "record " << rec << " byte " << at;
-        }
-        if (plain) {
-            EXPECT_EQ(std::memcmp(table.data(), file.data(), file.size()), 0) << "plain data must stay as stored";
-        }
+    const bool plain = GetParam().plain;
+    std::vector<std::uint8_t> file(3 * pl::kRecordSize, 'Q');
+    file[pl::kPlainTextMarker] = plain ? 'A' : 'Q';
+    write(kPublisherFileName, file);
+    load();
+    ASSERT_EQ(table.recordCount, 3);
+    for (int rec = 0; rec < 3; ++rec) {
+        for (std::size_t at : ends)
+            EXPECT_EQ(table.record(rec).bytes()[at], plain ? 'Q' : 0) << "record " << rec << " byte " << at;
+    }
+    if (plain) {
+        EXPECT_EQ(std::memcmp(table.data(), file.data(), file.size()), 0) << "plain data must stay as stored";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PublisherFileTest, PublisherFileOfMarker, ::testing::ValuesIn(kMarkerRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PublisherFileTest, FullMobilePhoneRunsOnIntoTheNextField)
 {
@@ -163,25 +177,39 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PublisherFileOfSize,
                                            FileSizeRow{"Empty", 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PublisherFileTest, MissingOrEmptyFileGivesPlainHeaderWithoutPasswordAndNoGroups)
+struct AbsentRow {
+    const char* name;
+    bool present; // an empty file rather than none
+};
+
+const AbsentRow kAbsentRows[] = {
+    {"Missing", false},
+    {"Empty", true},
+};
+
+class PublisherFileAbsent : public PublisherFileTest, public ::testing::WithParamInterface<AbsentRow> {};
+
+TEST_P(PublisherFileAbsent, MissingOrEmptyFileGivesPlainHeaderWithoutPasswordAndNoGroups)
 {
     Congregation c;
     c.groupCount = 4;
     write(kGroupFileName, c.groupFileBytes());
-    for (const bool present : {false, true}) {
-        if (present)
-            write(kPublisherFileName, {});
-        // Stale content in the table must not survive a load.
-        std::memset(table.data(), 'Z', 3 * pl::kRecordSize);
-        load();
-        EXPECT_EQ(table.recordCount, 1);
-        EXPECT_EQ(table.header().dataPassword(), " ");
-        EXPECT_EQ(table.header().plainTextMarker(), 'A');
-        EXPECT_EQ(table.header().bytes()[24], 0);
-        EXPECT_EQ(groups.groupCount(), 0);
-        EXPECT_EQ(table.record(1).bytes()[5], 0);
-    }
+    const bool present = GetParam().present;
+    if (present)
+        write(kPublisherFileName, {});
+    // Stale content in the table must not survive a load.
+    std::memset(table.data(), 'Z', 3 * pl::kRecordSize);
+    load();
+    EXPECT_EQ(table.recordCount, 1);
+    EXPECT_EQ(table.header().dataPassword(), " ");
+    EXPECT_EQ(table.header().plainTextMarker(), 'A');
+    EXPECT_EQ(table.header().bytes()[24], 0);
+    EXPECT_EQ(groups.groupCount(), 0);
+    EXPECT_EQ(table.record(1).bytes()[5], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(PublisherFileTest, PublisherFileAbsent, ::testing::ValuesIn(kAbsentRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PublisherFileTest, LoadsAtMostTheTableCapacity)
 {
