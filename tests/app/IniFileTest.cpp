@@ -120,18 +120,36 @@ TEST_P(IniFileReadLayout, OddLineEndsAndMarkersAreUnderstood)
 INSTANTIATE_TEST_SUITE_P(Layouts, IniFileReadLayout, ::testing::ValuesIn(kLayoutRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IniFileRead, SurvivesAnyBytes)
+struct AnyBytesRow {
+    const char* name;
+    std::string (*bytes)();
+};
+
+const AnyBytesRow kAnyBytesRows[] = {
+    {"EveryByteValue",
+     [] {
+         std::string garbage;
+         for (int i = 0; i < 4096; ++i)
+             garbage += static_cast<char>((i * 131 + 7) % 256);
+         return garbage;
+     }},
+    {"AMegabyteOfEqualSigns", [] { return std::string(1 << 20, '='); }},
+    {"NulsAndBareCarriageReturns", [] { return std::string("\0\0[\0]=\n=\r\r\n[", 12); }},
+    {"LoneBracket", [] { return std::string("["); }},
+};
+
+class IniFileReadAnyBytes : public ::testing::TestWithParam<AnyBytesRow> {};
+
+TEST_P(IniFileReadAnyBytes, SurvivesAnyBytes)
 {
-    std::string garbage;
-    for (int i = 0; i < 4096; ++i)
-        garbage += static_cast<char>((i * 131 + 7) % 256);
-    const std::string huge(1 << 20, '=');
-    for (const std::string& text : {garbage, huge, std::string("\0\0[\0]=\n=\r\r\n[", 12), std::string("[")}) {
-        const IniFile ini = IniFile::parse(text);
-        EXPECT_EQ(ini.readInt("Format", "Card Version", 5), 5);
-        EXPECT_EQ(ini.text(), text) << "an unchanged file is written back as it was";
-    }
+    const std::string text = GetParam().bytes();
+    const IniFile ini = IniFile::parse(text);
+    EXPECT_EQ(ini.readInt("Format", "Card Version", 5), 5);
+    EXPECT_EQ(ini.text(), text) << "an unchanged file is written back as it was";
 }
+
+INSTANTIATE_TEST_SUITE_P(IniFileRead, IniFileReadAnyBytes, ::testing::ValuesIn(kAnyBytesRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniFileRead, MissingFileIsEmptyProfile)
 {

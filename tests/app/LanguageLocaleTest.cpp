@@ -29,15 +29,36 @@ std::string currentCLocale()
     return std::setlocale(LC_ALL, nullptr);
 }
 
-TEST(ApplyLanguageLocale, OnlyRomAndTurkishTouchTheLocale)
+// Languages that leave the locale alone, Romanian and Turkish included
+// when their codes are not written as the program writes them.
+struct UntouchedRow {
+    const char* name;
+    const char* code;
+};
+
+const UntouchedRow kUntouchedRows[] = {
+    {"French", "french"},
+    {"Portuguese", "portuguese"},
+    {"Greek", "ell"},
+    {"Czech", "cz"},
+    {"RomCapitalised", "Rom"},
+    {"TurkishInCapitals", "TURKISH"},
+    {"NoCode", ""},
+};
+
+class ApplyLanguageLocaleUntouched : public ::testing::TestWithParam<UntouchedRow> {};
+
+TEST_P(ApplyLanguageLocaleUntouched, OnlyRomAndTurkishTouchTheLocale)
 {
     LocaleGuard guard;
     const std::string before = currentCLocale();
-    for (const char* code : {"french", "portuguese", "ell", "cz", "Rom", "TURKISH", ""}) {
-        EXPECT_EQ(applyLanguageLocale(LanguageProfile::fromCode(code)), "") << code;
-        EXPECT_EQ(currentCLocale(), before) << code;
-    }
+    const char* code = GetParam().code;
+    EXPECT_EQ(applyLanguageLocale(LanguageProfile::fromCode(code)), "") << code;
+    EXPECT_EQ(currentCLocale(), before) << code;
 }
+
+INSTANTIATE_TEST_SUITE_P(ApplyLanguageLocale, ApplyLanguageLocaleUntouched, ::testing::ValuesIn(kUntouchedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct LocaleRow {
     const char* code;

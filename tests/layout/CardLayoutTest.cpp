@@ -113,17 +113,33 @@ TEST(LayoutDefaults, VersionZeroImage)
     EXPECT_EQ(bytes.substr(392, 8), std::string(8, '\0'));
 }
 
-TEST(LayoutDefaults, EveryVersionMatchesTheCardTable)
+struct VersionRow {
+    const char* name;
+    int version;
+};
+
+const VersionRow kVersionRows[] = {
+    {"Version0", 0},
+    {"Version1", 1},
+    {"Version2", 2},
+    {"Version3", 3},
+};
+
+class LayoutDefaultsOfVersion : public ::testing::TestWithParam<VersionRow> {};
+
+TEST_P(LayoutDefaultsOfVersion, EveryVersionMatchesTheCardTable)
 {
-    for (int version = 0; version < 4; ++version) {
-        const CardLayout layout = defaults(version);
-        CardLayout expected;
-        for (const auto& row : kDefaults)
-            expected.setValue(row.slot, row.versions[version]);
-        for (int slot = 0; slot < kLayoutSlotCount; ++slot)
-            EXPECT_EQ(slotBytes(layout, slot), slotBytes(expected, slot)) << "version " << version << " slot " << slot;
-    }
+    const int version = GetParam().version;
+    const CardLayout layout = defaults(version);
+    CardLayout expected;
+    for (const auto& row : kDefaults)
+        expected.setValue(row.slot, row.versions[version]);
+    for (int slot = 0; slot < kLayoutSlotCount; ++slot)
+        EXPECT_EQ(slotBytes(layout, slot), slotBytes(expected, slot)) << "version " << version << " slot " << slot;
 }
+
+INSTANTIATE_TEST_SUITE_P(LayoutDefaults, LayoutDefaultsOfVersion, ::testing::ValuesIn(kVersionRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayoutDefaults, VersionWithoutStringsIsAllZero)
 {

@@ -57,18 +57,40 @@ TEST_P(NormalizeLayoutValueAccepted, TakesTheNormalForm)
 INSTANTIATE_TEST_SUITE_P(Texts, NormalizeLayoutValueAccepted, ::testing::ValuesIn(kNormalRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NormalizeLayoutValue, RejectedTextsAreLeftAsTyped)
+struct RejectedRow {
+    const char* name;
+    const char* typed;
+};
+
+const RejectedRow kRejectedRows[] = {
+    {"TwoDigitsBeforeThePoint", "10.5"},
+    {"TwoPoints", "1.2.3"},
+    {"DecimalComma", "1,25"},
+    {"MinusSign", "-1"},
+    {"PlusSign", "+1"},
+    {"InnerBlank", "1 5"},
+    {"LetterBeforeThePoint", "a.5"},
+    {"LetterAndTwoDecimals", "x.55"},
+    {"OnlyPoints", ".."},
+    {"ThreeDigitsBeforeThePoint", "123.4"},
+    {"Exponent", "1e2"},
+    {"Hexadecimal", "0x12"},
+    {"WithAUnit", "1.5 cm"},
+    {"OneHalfSign", "\xC2\xBD"},
+};
+
+class NormalizeLayoutValueRejected : public ::testing::TestWithParam<RejectedRow> {};
+
+TEST_P(NormalizeLayoutValueRejected, RejectedTextsAreLeftAsTyped)
 {
-    const char* const rejected[] = {
-        "10.5", "1.2.3", "1,25", "-1", "+1", "1 5", "a.5", "x.55",
-        "..", "123.4", "1e2", "0x12", "1.5 cm", "\xC2\xBD",
-    };
-    for (const char* typed : rejected) {
-        std::string text = typed;
-        EXPECT_FALSE(normalizeLayoutValue(text)) << "'" << typed << "'";
-        EXPECT_EQ(text, typed);
-    }
+    const char* typed = GetParam().typed;
+    std::string text = typed;
+    EXPECT_FALSE(normalizeLayoutValue(text)) << "'" << typed << "'";
+    EXPECT_EQ(text, typed);
 }
+
+INSTANTIATE_TEST_SUITE_P(NormalizeLayoutValue, NormalizeLayoutValueRejected, ::testing::ValuesIn(kRejectedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NormalizeLayoutValue, AcceptedValuesStayWithinTheCard)
 {
