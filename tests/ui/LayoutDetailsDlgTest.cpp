@@ -225,21 +225,34 @@ TEST(LayoutDetailsOK, AFieldEditedJustBeforeOKIsCheckedFirst)
     }
 }
 
-TEST(LayoutDetailsReset, LoadsTheVersionsDefaultsAndStaysOpen)
+struct ResetRow {
+    const char* name;
+    int version;
+};
+
+const ResetRow kResetRows[] = {
+    {"Version0", 0},
+    {"Version2", 2},
+};
+
+class LayoutDetailsResetTo : public ::testing::TestWithParam<ResetRow> {};
+
+TEST_P(LayoutDetailsResetTo, LoadsTheVersionsDefaultsAndStaysOpen)
 {
-    for (int version : {0, 2}) {
-        SCOPED_TRACE(version);
-        CardLayout defaults;
-        loadLayoutDefaults(defaults, version);
-        Details d(distinctLayout(), version);
-        d.click(Id::IdReset);
-        EXPECT_FALSE(d.dialog.hasEnded());
-        for (int id : CLayoutDetailsDlg::fieldIds())
-            EXPECT_EQ(d.fieldText(id), shown(defaults, id)) << id;
-        d.click(IDOK);
-        EXPECT_EQ(d.dialog.layout(), defaults);
-    }
+    const int version = GetParam().version;
+    CardLayout defaults;
+    loadLayoutDefaults(defaults, version);
+    Details d(distinctLayout(), version);
+    d.click(Id::IdReset);
+    EXPECT_FALSE(d.dialog.hasEnded());
+    for (int id : CLayoutDetailsDlg::fieldIds())
+        EXPECT_EQ(d.fieldText(id), shown(defaults, id)) << id;
+    d.click(IDOK);
+    EXPECT_EQ(d.dialog.layout(), defaults);
 }
+
+INSTANTIATE_TEST_SUITE_P(LayoutDetailsReset, LayoutDetailsResetTo, ::testing::ValuesIn(kResetRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvel
