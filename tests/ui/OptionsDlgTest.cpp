@@ -463,8 +463,9 @@ TEST_P(OptionsCardVersionSwitch, SwitchingWritesTheOldVersionAtOnceAndLoadsTheNe
     Options o(windowValues(), false);
     CardLayout stored = defaultsOf(1);
     stored.setValue(LayoutSlot::bodyHeight, "1.75");
-    if (c.newVersionFile)
+    if (c.newVersionFile) {
         ASSERT_TRUE(writeLayoutFile(stored, 1, o.dir.path()));
+    }
     o.open();
     o.dialog.listInsert(Id::IdCardVersion, 1, text(401));
     o.press(Id::IdTopSpin, 1);
