@@ -43,28 +43,40 @@ TEST(DialogTemplateParser, ReadsHeaderControlsTextsAndFlags)
     EXPECT_EQ(dialog->find(-1), nullptr);
 }
 
-TEST(DialogTemplateParser, RejectsMalformedTemplates)
+// A header line, then the lines of the controls.
+const std::u16string kTemplateHeader = u"DIALOG 1 \"t\" 10 10 \"f\" 8\n";
+
+struct MalformedRow {
+    const char* name;
+    std::u16string text;
+};
+
+const MalformedRow kMalformedRows[] = {
+    {"NoHeader", u""},
+    {"UnquotedTitle", u"DIALOG 1 t 10 10 \"f\" 8\n"},
+    {"UnknownKind", kTemplateHeader + u"5 SLIDER \"\" 1 1 1 1\n"},
+    {"UnclosedQuote", kTemplateHeader + u"5 LTEXT \"open 1 1 1 1\n"},
+    {"MissingHeight", kTemplateHeader + u"5 LTEXT \"\" 1 1 1\n"},
+    {"NotANumber", kTemplateHeader + u"5 LTEXT \"\" 1 1 x 1\n"},
+    {"UnknownFlag", kTemplateHeader + u"5 LTEXT \"\" 1 1 1 1 shiny\n"},
+    {"NegativeSize", kTemplateHeader + u"5 LTEXT \"\" 1 1 -4 1\n"},
+    {"NumberTwice", kTemplateHeader + u"5 LTEXT \"\" 1 1 1 1\n5 LTEXT \"\" 1 1 1 1\n"},
+};
+
+class DialogTemplateParserMalformed : public ::testing::TestWithParam<MalformedRow> {};
+
+TEST_P(DialogTemplateParserMalformed, RejectsMalformedTemplates)
 {
-    const char16_t* header = u"DIALOG 1 \"t\" 10 10 \"f\" 8\n";
-    const std::vector<std::u16string> bad = {
-        u"",                                          // no header
-        u"DIALOG 1 t 10 10 \"f\" 8\n",                // unquoted title
-        std::u16string(header) + u"5 SLIDER \"\" 1 1 1 1\n",      // unknown kind
-        std::u16string(header) + u"5 LTEXT \"open 1 1 1 1\n",     // unclosed quote
-        std::u16string(header) + u"5 LTEXT \"\" 1 1 1\n",         // missing height
-        std::u16string(header) + u"5 LTEXT \"\" 1 1 x 1\n",       // not a number
-        std::u16string(header) + u"5 LTEXT \"\" 1 1 1 1 shiny\n", // unknown flag
-        std::u16string(header) + u"5 LTEXT \"\" 1 1 -4 1\n",      // negative size
-        std::u16string(header) + u"5 LTEXT \"\" 1 1 1 1\n5 LTEXT \"\" 1 1 1 1\n", // number twice
-    };
-    for (const auto& text : bad) {
-        QString error;
-        EXPECT_FALSE(parseDialogTemplate(QStringView(text), &error)) << QString::fromStdU16String(text).toStdString();
-        if (!text.empty()) {
-            EXPECT_FALSE(error.isEmpty());
-        }
+    const std::u16string& text = GetParam().text;
+    QString error;
+    EXPECT_FALSE(parseDialogTemplate(QStringView(text), &error)) << QString::fromStdU16String(text).toStdString();
+    if (!text.empty()) {
+        EXPECT_FALSE(error.isEmpty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DialogTemplateParser, DialogTemplateParserMalformed, ::testing::ValuesIn(kMalformedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DialogUnitsTest, ConvertsBothCornersWithTheFontsBaseUnits)
 {
