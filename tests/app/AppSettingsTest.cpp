@@ -36,6 +36,7 @@ struct StoredRow {
     const char* stored;
     int expected;
 };
+void PrintTo(const StoredRow& row, std::ostream* out) { *out << row.name; }
 
 const StoredRow kLowBitsRows[] = {
     {"Three", "3", 3},     {"AboveOneByte", "257", 1}, {"OneByteExactly", "256", 0},
@@ -182,6 +183,7 @@ struct ProfileNameRow {
     const char* program;
     const char* profile;
 };
+void PrintTo(const ProfileNameRow& row, std::ostream* out) { *out << row.name; }
 
 const ProfileNameRow kProfileNameRows[] = {
     {"WindowsExe", "D:\\x\\prog.exe", "D:\\x\\prog.INI"},

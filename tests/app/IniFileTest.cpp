@@ -58,6 +58,7 @@ struct IntRow {
     const char* value;
     int expected;
 };
+void PrintTo(const IntRow& row, std::ostream* out) { *out << row.name; }
 
 const IntRow kIntRows[] = {
     {"Plain", "42", 42},
@@ -98,6 +99,7 @@ struct LayoutRow {
     const char* name;
     std::string text;
 };
+void PrintTo(const LayoutRow& row, std::ostream* out) { *out << row.name; }
 
 const LayoutRow kLayoutRows[] = {
     {"CrLf", "[Margins]\r\nTop=0.40\r\n"},
@@ -124,6 +126,7 @@ struct AnyBytesRow {
     const char* name;
     std::string (*bytes)();
 };
+void PrintTo(const AnyBytesRow& row, std::ostream* out) { *out << row.name; }
 
 const AnyBytesRow kAnyBytesRows[] = {
     {"EveryByteValue",

@@ -35,6 +35,7 @@ struct UntouchedRow {
     const char* name;
     const char* code;
 };
+void PrintTo(const UntouchedRow& row, std::ostream* out) { *out << row.name; }
 
 const UntouchedRow kUntouchedRows[] = {
     {"French", "french"},
@@ -64,6 +65,7 @@ struct LocaleRow {
     const char* code;
     const char* prefix;
 };
+void PrintTo(const LocaleRow& row, std::ostream* out) { *out << row.code; }
 
 class ApplyLanguageLocaleOf : public ::testing::TestWithParam<LocaleRow> {};
 

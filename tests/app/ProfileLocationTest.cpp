@@ -107,6 +107,7 @@ struct XdgRow {
     const char* home;
     const char* expected;
 };
+void PrintTo(const XdgRow& row, std::ostream* out) { *out << row.name; }
 
 const XdgRow kXdgRows[] = {
     {"ConfigHomeWins", "/cfg", "/home/a", "/cfg/quorvel/quorvel.INI"},
@@ -139,6 +140,7 @@ struct SystemProgramRow {
     const char* name;
     const char* program;
 };
+void PrintTo(const SystemProgramRow& row, std::ostream* out) { *out << row.name; }
 
 const SystemProgramRow kSystemProgramRows[] = {
     {"UsrBin", "/usr/bin/quorvel"},
@@ -235,6 +237,7 @@ struct DataFolderRow {
     const char* folder;
     bool remember;
 };
+void PrintTo(const DataFolderRow& row, std::ostream* out) { *out << row.name; }
 
 using Kind = DataFolderChoice::Kind;
 

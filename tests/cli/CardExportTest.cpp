@@ -146,6 +146,7 @@ struct Choice {
     const char* arguments;
     const char* printed;
 };
+void PrintTo(const Choice& row, std::ostream* out) { *out << row.name; }
 
 class ChoosingOnePublisher : public Exporter, public ::testing::WithParamInterface<Choice> { };
 
@@ -175,6 +176,7 @@ struct Failure {
     const char* arguments;
     int code;
 };
+void PrintTo(const Failure& row, std::ostream* out) { *out << row.name; }
 
 class FailingExport : public Exporter, public ::testing::WithParamInterface<Failure> { };
 
@@ -245,6 +247,7 @@ struct CoarseResolutionRow {
     const char* name;
     const char* resolution;
 };
+void PrintTo(const CoarseResolutionRow& row, std::ostream* out) { *out << row.name; }
 
 const CoarseResolutionRow kCoarseResolutionRows[] = {
     {"Resolution149", "149"},
@@ -282,6 +285,7 @@ struct DefaultsCase {
     const char* printedName;
     int hours; // how often October's 11½ hours appear: the month row, the totals row
 };
+void PrintTo(const DefaultsCase& row, std::ostream* out) { *out << row.name; }
 
 const DefaultsCase defaultsCases[] = {
     {"NovemberNoTotalsOffered", "--today 2024-12-05", "Jean-Baptiste Dupont", 1},
@@ -325,6 +329,7 @@ struct PasswordFileCase {
     void (*make)(const fs::path& file);
     int exitCode;
 };
+void PrintTo(const PasswordFileCase& row, std::ostream* out) { *out << row.name; }
 
 const PasswordFileCase passwordFileCases[] = {
     {"RightWithCrLf", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "Secret\r\nmore\n"; }, ExitOk},

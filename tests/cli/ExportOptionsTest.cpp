@@ -23,6 +23,7 @@ struct UsageError {
     const char* name;
     const char* arguments;
 };
+void PrintTo(const UsageError& row, std::ostream* out) { *out << row.name; }
 
 class RefusedCommandLine : public ::testing::TestWithParam<UsageError> { };
 

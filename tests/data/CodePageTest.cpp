@@ -12,6 +12,7 @@ struct DecodeRow {
     std::string bytes;
     std::string utf8;
 };
+void PrintTo(const DecodeRow& row, std::ostream* out) { *out << row.page; }
 
 class CodePageDecode : public ::testing::TestWithParam<DecodeRow> {};
 

@@ -21,6 +21,7 @@ struct ScrambleRow {
     std::size_t field;
     bool fits;
 };
+void PrintTo(const ScrambleRow& row, std::ostream* out) { *out << row.name; }
 
 class CongregationWriterScrambling : public ::testing::TestWithParam<ScrambleRow> {};
 

@@ -124,6 +124,7 @@ struct BadPasswordRow {
     const char* name;
     const char* password;
 };
+void PrintTo(const BadPasswordRow& row, std::ostream* out) { *out << row.name; }
 
 const BadPasswordRow kBadPasswordRows[] = {
     {"Empty", ""},

@@ -42,6 +42,7 @@ struct CountRow {
     std::size_t size;
     int expected;
 };
+void PrintTo(const CountRow& row, std::ostream* out) { *out << row.name; }
 
 const CountRow kCountRows[] = {
     {"Empty", 0, 0},
@@ -155,6 +156,7 @@ struct LetterRow {
     const char* text2;
     int expected;
 };
+void PrintTo(const LetterRow& row, std::ostream* out) { *out << row.name; }
 
 const LetterRow kLetterRows[] = {
     {"DigitsOnlyNameStillUsed", "12 34", "Paris", ExtendedHasText2},

@@ -51,6 +51,7 @@ struct OutsideRow {
     const char* name;
     int index;
 };
+void PrintTo(const OutsideRow& row, std::ostream* out) { *out << row.name; }
 
 const OutsideRow kOutsideRows[] = {
     {"Header", 0},
@@ -84,6 +85,7 @@ struct FormatRow {
     const char* language;
     const char* expected;
 };
+void PrintTo(const FormatRow& row, std::ostream* out) { *out << row.name; }
 
 const FormatRow kFormatRows[] = {
     {"Format0French", 0, "french", "01/31/1990"},
@@ -135,6 +137,7 @@ struct StoredDateRow {
     int format;
     const char* expected;
 };
+void PrintTo(const StoredDateRow& row, std::ostream* out) { *out << row.name; }
 
 const StoredDateRow kShiftedRows[] = {
     {"BlanksFormat0", "        ", 0, ""}, // a slash, two blanks and a slash: too short
@@ -204,6 +207,7 @@ struct BaptismRow {
     const char* stored;
     bool expected;
 };
+void PrintTo(const BaptismRow& row, std::ostream* out) { *out << row.name; }
 
 const BaptismRow kBaptismRows[] = {
     {"FullDate", "01311990", true},

@@ -105,6 +105,7 @@ struct MarkerRow {
     const char* name;
     bool plain;
 };
+void PrintTo(const MarkerRow& row, std::ostream* out) { *out << row.name; }
 
 const MarkerRow kMarkerRows[] = {
     {"Scrambled", false},
@@ -155,6 +156,7 @@ struct FileSizeRow {
     std::size_t size;
     int expected;
 };
+void PrintTo(const FileSizeRow& row, std::ostream* out) { *out << row.name; }
 
 class PublisherFileOfSize : public PublisherFileTest, public ::testing::WithParamInterface<FileSizeRow> {};
 
@@ -181,6 +183,7 @@ struct AbsentRow {
     const char* name;
     bool present; // an empty file rather than none
 };
+void PrintTo(const AbsentRow& row, std::ostream* out) { *out << row.name; }
 
 const AbsentRow kAbsentRows[] = {
     {"Missing", false},

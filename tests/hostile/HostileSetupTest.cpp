@@ -153,6 +153,7 @@ struct OwnFile {
     bool (*saveNew)(const fs::path& folder); // as the program saves it
     bool (*holdsNew)(const fs::path& file);  // read back by the program's reader
 };
+void PrintTo(const OwnFile& row, std::ostream* out) { *out << row.name; }
 
 CardLayout newLayout()
 {
@@ -202,6 +203,7 @@ struct WriteCase {
     // Checks after the save, besides the common ones.
     void (*check)(const OwnFile& own, const fs::path& folder, const fs::path& file, const std::string& oldBytes);
 };
+void PrintTo(const WriteCase& row, std::ostream* out) { *out << row.name; }
 
 void expectUnchanged(const fs::path& file, const std::string& oldBytes)
 {
@@ -411,6 +413,7 @@ struct ReadCase {
     // Loads from the folder; true when the result is what the case expects.
     bool (*loadsAsExpected)(const fs::path& folder);
 };
+void PrintTo(const ReadCase& row, std::ostream* out) { *out << row.name; }
 
 bool publisherFileMissing(const fs::path& folder)
 {
@@ -533,6 +536,7 @@ struct LineEndCase {
     const char* name;
     const char* end;
 };
+void PrintTo(const LineEndCase& row, std::ostream* out) { *out << row.name; }
 
 class ProfileLineEnds : public ::testing::TestWithParam<LineEndCase> {};
 

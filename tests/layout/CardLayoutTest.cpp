@@ -117,6 +117,7 @@ struct VersionRow {
     const char* name;
     int version;
 };
+void PrintTo(const VersionRow& row, std::ostream* out) { *out << row.name; }
 
 const VersionRow kVersionRows[] = {
     {"Version0", 0},
@@ -166,6 +167,7 @@ struct FileSizeRow {
     std::size_t size;
     bool full;
 };
+void PrintTo(const FileSizeRow& row, std::ostream* out) { *out << row.name; }
 
 class LayoutFileOfSize : public ::testing::TestWithParam<FileSizeRow> {};
 

@@ -14,6 +14,7 @@ struct NormalRow {
     const char* typed;
     const char* normal;
 };
+void PrintTo(const NormalRow& row, std::ostream* out) { *out << row.name; }
 
 const NormalRow kNormalRows[] = {
     {"Empty", "", "0.00"},
@@ -61,6 +62,7 @@ struct RejectedRow {
     const char* name;
     const char* typed;
 };
+void PrintTo(const RejectedRow& row, std::ostream* out) { *out << row.name; }
 
 const RejectedRow kRejectedRows[] = {
     {"TwoDigitsBeforeThePoint", "10.5"},
@@ -113,6 +115,7 @@ struct HundredthsRow {
     const char* text;
     int hundredths;
 };
+void PrintTo(const HundredthsRow& row, std::ostream* out) { *out << row.name; }
 
 const HundredthsRow kHundredthsRows[] = {
     {"Normal", "1.32", 132},

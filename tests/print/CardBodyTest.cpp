@@ -54,6 +54,7 @@ struct RowsRow {
     std::vector<int> boxesOff;
     std::set<int> rows;
 };
+void PrintTo(const RowsRow& row, std::ostream* out) { *out << row.name; }
 
 class CardBodyRows : public ::testing::TestWithParam<RowsRow> {};
 
@@ -94,6 +95,7 @@ struct CardKindRow {
     const char* name;
     bool full;
 };
+void PrintTo(const CardKindRow& row, std::ostream* out) { *out << row.name; }
 
 const CardKindRow kCardKindRows[] = {
     {"DataOnly", false},

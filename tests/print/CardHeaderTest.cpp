@@ -72,6 +72,7 @@ struct SexMarkRow {
     bool fullCard;
     std::vector<Point> marks;
 };
+void PrintTo(const SexMarkRow& row, std::ostream* out) { *out << row.name; }
 
 const SexMarkRow kSexMarkRows[] = {
     {"Male", 0x20, "5.40", true, false, {{120 + 3240, 0}}},
@@ -114,6 +115,7 @@ struct AppointmentRow {
     bool previousYear;
     std::vector<Point> marks;
 };
+void PrintTo(const AppointmentRow& row, std::ostream* out) { *out << row.name; }
 
 const AppointmentRow kAppointmentRows[] = {
     {"Elder", 0x02, 0, 0, false, {markAt::elder}},
@@ -154,6 +156,7 @@ struct AnointedRow {
     const char* text; // null: none
     int y;
 };
+void PrintTo(const AnointedRow& row, std::ostream* out) { *out << row.name; }
 
 const AnointedRow kAnointedRows[] = {
     {"Anointed", "06151990", 'A', "french", 0, "O", 486},
@@ -201,6 +204,7 @@ struct CrPhoneRow {
     const char* mobile;
     const char* phoneText; // null: nothing at the telephone position
 };
+void PrintTo(const CrPhoneRow& row, std::ostream* out) { *out << row.name; }
 
 const CrPhoneRow kCrPhoneRows[] = {
     {"HomeAndMobile", "0102030405", "0611223344", "0102030405 / 0611223344"},
@@ -264,6 +268,7 @@ struct LanguageRow {
     const char* name;
     const char* language;
 };
+void PrintTo(const LanguageRow& row, std::ostream* out) { *out << row.name; }
 
 const LanguageRow kLanguageRows[] = {
     {"French", "french"},
@@ -302,6 +307,7 @@ struct CheckBoxRow {
     const char* name;
     bool crossed;
 };
+void PrintTo(const CheckBoxRow& row, std::ostream* out) { *out << row.name; }
 
 const CheckBoxRow kCheckBoxRows[] = {
     {"Empty", false},
@@ -340,6 +346,7 @@ struct AppointmentBoxRow {
     bool pioneer;
     int crossedBoxes;
 };
+void PrintTo(const AppointmentBoxRow& row, std::ostream* out) { *out << row.name; }
 
 const AppointmentBoxRow kAppointmentBoxRows[] = {
     {"Servant", 1, false, 1},
@@ -498,6 +505,7 @@ struct CardKindRow {
     const char* name;
     bool full;
 };
+void PrintTo(const CardKindRow& row, std::ostream* out) { *out << row.name; }
 
 const CardKindRow kCardKindRows[] = {
     {"DataOnly", false},

@@ -158,6 +158,7 @@ struct SexMarkRow {
     const char* text; // nullptr: no mark
     bool checked;
 };
+void PrintTo(const SexMarkRow& row, std::ostream* out) { *out << row.name; }
 
 const SexMarkRow kSexMarkRows[] = {
     {"NoSex", 0x00, false, nullptr, false},
@@ -198,6 +199,7 @@ struct ColourRow {
     bool printHeader, fullCard;
     Color caption, value;
 };
+void PrintTo(const ColourRow& row, std::ostream* out) { *out << row.name; }
 
 const ColourRow kColourRows[] = {
     {"NeitherBox", false, false, Color::grey(), Color::grey()},
@@ -240,6 +242,7 @@ struct MarksRow {
     bool previousYear;
     std::vector<Point> marks;
 };
+void PrintTo(const MarksRow& row, std::ostream* out) { *out << row.name; }
 
 const MarksRow kMarksRows[] = {
     {"Elder", 2, -1, false, {markAt::elder}},
@@ -279,6 +282,7 @@ struct FullNameRow {
     bool showFullNameBox;
     bool showLastNameFirstBox;
 };
+void PrintTo(const FullNameRow& row, std::ostream* out) { *out << row.name; }
 
 const FullNameRow kFullNameRows[] = {
     {"FullNameWanted", 1, 501, true, "Jean-Baptiste Dupont", true, false},

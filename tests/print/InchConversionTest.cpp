@@ -13,6 +13,7 @@ struct InchRow {
     int resolution;
     int units;
 };
+void PrintTo(const InchRow& row, std::ostream* out) { *out << row.name; }
 
 class InchConversionOf : public ::testing::TestWithParam<InchRow> {};
 

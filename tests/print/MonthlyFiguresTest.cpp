@@ -19,6 +19,7 @@ struct CardDatesRow {
     int year, month; // today, month 1 = January
     int reportMonth, reportYear, monthsElapsed, serviceYearNumber;
 };
+void PrintTo(const CardDatesRow& row, std::ostream* out) { *out << row.name; }
 
 const CardDatesRow kCardDatesRows[] = {
     {"January", 2025, 1, 11, 24, 4, 2025},  // January: December of last year; the service year ends this year
@@ -54,6 +55,7 @@ struct ServiceYearRow {
     int slotSeptember; // row 0
     int slotJanuary;   // row 4
 };
+void PrintTo(const ServiceYearRow& row, std::ostream* out) { *out << row.name; }
 
 const ServiceYearRow kServiceYearRows[] = {
     {"ReportOctober", 2024, 11, false, 2025, 0, 1}, // report month October: the year ending next August
@@ -109,6 +111,7 @@ struct FigureCellRow {
     int kind, value, quarters;
     const char* text; // null: not drawn
 };
+void PrintTo(const FigureCellRow& row, std::ostream* out) { *out << row.name; }
 
 const FigureCellRow kFigureCellRows[] = {
     {"HoursAndAHalf", Hours, 7, 2, "7½"},
@@ -246,6 +249,7 @@ struct PreviousYearRow {
     const char* name;
     int year, month; // today
 };
+void PrintTo(const PreviousYearRow& row, std::ostream* out) { *out << row.name; }
 
 // Report month February 2025 (before September) and October 2024 (after):
 // both show the service year September 2023 .. August 2024.

@@ -50,6 +50,7 @@ struct BlankNameRow {
     bool lastNameFirst;
     bool prints;
 };
+void PrintTo(const BlankNameRow& row, std::ostream* out) { *out << row.name; }
 
 const BlankNameRow kBlankNameRows[] = {
     {"EmptyNames", "", "", false, false},
@@ -110,6 +111,7 @@ struct CardTextRow {
     const char* displayName;
     const char* mobile;
 };
+void PrintTo(const CardTextRow& row, std::ostream* out) { *out << row.name; }
 
 const CardTextRow kCardTextRows[] = {
     {"FullNameWanted", 1, true, false, "Jean-Baptiste Dupont-Lefèvre", "06 11 22"},

@@ -62,6 +62,7 @@ struct ReferenceRow {
     const char* name;
     VAlign align;
 };
+void PrintTo(const ReferenceRow& row, std::ostream* out) { *out << row.name; }
 
 const ReferenceRow kReferenceRows[] = {
     {"Top", VAlign::Top},

@@ -268,6 +268,7 @@ struct CardKindRow {
     const char* name;
     bool full;
 };
+void PrintTo(const CardKindRow& row, std::ostream* out) { *out << row.name; }
 
 const CardKindRow kCardKindRows[] = {
     {"DataOnly", false},
@@ -313,6 +314,7 @@ struct RecordRow {
     const char* name;
     int record;
 };
+void PrintTo(const RecordRow& row, std::ostream* out) { *out << row.name; }
 
 const RecordRow kRecordRows[] = {
     {"Record1", 1},

@@ -226,6 +226,7 @@ struct ListPrintRow {
     std::vector<const char*> pages;
     int skipped;
 };
+void PrintTo(const ListPrintRow& row, std::ostream* out) { *out << row.name; }
 
 const ListPrintRow kListPrintRows[] = {
     {"All", 0, {"Anne Dupont", "Paul Durand", "Luc Martin", "Marc Pionnier", "Zoe Bernard"}, 1},
@@ -352,6 +353,7 @@ struct PdfCase {
     int skipped;
     const char* shown; // a word the cards must hold
 };
+void PrintTo(const PdfCase& row, std::ostream* out) { *out << row.name; }
 
 class PdfLikeTheExporter : public ::testing::TestWithParam<PdfCase> {};
 
@@ -452,6 +454,7 @@ struct PdfCancelRow {
     const char* name;
     bool existing; // a file of that name is there before
 };
+void PrintTo(const PdfCancelRow& row, std::ostream* out) { *out << row.name; }
 
 const PdfCancelRow kPdfCancelRows[] = {
     {"NewFile", false},

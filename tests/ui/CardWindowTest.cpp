@@ -46,6 +46,7 @@ struct OpeningMonth {
     int reportMonth, monthsElapsed, serviceYearNumber;
     bool totalsEnabled;
 };
+void PrintTo(const OpeningMonth& row, std::ostream* out) { *out << row.name; }
 
 class CardWindowOpeningIn : public ::testing::TestWithParam<OpeningMonth> {};
 
@@ -282,6 +283,7 @@ struct FilterCycleRow {
     std::vector<std::int8_t> groups; // of the publishers
     std::vector<Caption> captions;
 };
+void PrintTo(const FilterCycleRow& row, std::ostream* out) { *out << row.name; }
 
 const FilterCycleRow kFilterCycleRows[] = {
     {"NoGroupsEveryoneAssigned", 0, {1, 1}, {Caption::All, Caption::Pioneers, Caption::All}},
@@ -448,6 +450,7 @@ struct PasswordRow {
     bool asked;
     bool opened;
 };
+void PrintTo(const PasswordRow& row, std::ostream* out) { *out << row.name; }
 
 const PasswordRow kPasswordRows[] = {
     {"NoPasswordNobodyIsAsked", std::nullopt, false, false, true}, // " " in the header: nobody is asked

@@ -50,6 +50,7 @@ struct MalformedRow {
     const char* name;
     std::u16string text;
 };
+void PrintTo(const MalformedRow& row, std::ostream* out) { *out << row.name; }
 
 const MalformedRow kMalformedRows[] = {
     {"NoHeader", u""},

@@ -92,6 +92,7 @@ struct VersionRow {
     QString title;
     QString reset;
 };
+void PrintTo(const VersionRow& row, std::ostream* out) { *out << "Version" << row.version; }
 
 class LayoutDetailsOfVersion : public ::testing::TestWithParam<VersionRow> {};
 
@@ -229,6 +230,7 @@ struct ResetRow {
     const char* name;
     int version;
 };
+void PrintTo(const ResetRow& row, std::ostream* out) { *out << row.name; }
 
 const ResetRow kResetRows[] = {
     {"Version0", 0},

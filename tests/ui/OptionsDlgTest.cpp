@@ -176,6 +176,7 @@ struct DateFormatRow {
     int clicked; // 0: none
     int expected;
 };
+void PrintTo(const DateFormatRow& row, std::ostream* out) { *out << row.name; }
 
 const DateFormatRow kDateFormatRows[] = {
     {"OneThenFourthButton", 1, 1018, 3},
@@ -217,6 +218,7 @@ struct SpinRow {
     int presses; // positive: upper arrow
     const char* shown;
 };
+void PrintTo(const SpinRow& row, std::ostream* out) { *out << row.name; }
 
 const SpinRow kSpinRows[] = {
     {"HeightPastTheButtonsOwnTop", Id::IdHeightSpin, "2.00", 1, "2.01"},
@@ -301,6 +303,7 @@ struct MarginBeforeOKRow {
     const char* returned;
     std::size_t messages;
 };
+void PrintTo(const MarginBeforeOKRow& row, std::ostream* out) { *out << row.name; }
 
 const MarginBeforeOKRow kMarginBeforeOKRows[] = {
     {"Accepted", "1.5", "1.50", 0},
@@ -359,6 +362,7 @@ struct LayoutHandOverRow {
     int optionsEnd;
     LayoutBack expected;
 };
+void PrintTo(const LayoutHandOverRow& row, std::ostream* out) { *out << row.name; }
 
 const LayoutHandOverRow kLayoutHandOverRows[] = {
     {"ResetThenCancel", 0, IDCANCEL, LayoutBack::HandedIn},
@@ -447,6 +451,7 @@ struct VersionSwitchRow {
     const char* name;
     bool newVersionFile;
 };
+void PrintTo(const VersionSwitchRow& row, std::ostream* out) { *out << row.name; }
 
 const VersionSwitchRow kVersionSwitchRows[] = {
     {"NewVersionFromDefaults", false},
@@ -500,6 +505,7 @@ struct PrinterSetUpRow {
     QPageSize::PageSizeId expectedPaper;
     QPageLayout::Orientation expectedOrientation;
 };
+void PrintTo(const PrinterSetUpRow& row, std::ostream* out) { *out << row.name; }
 
 const PrinterSetUpRow kPrinterSetUpRows[] = {
     {"ConfirmedThenCancel", true, IDCANCEL, QPageSize::A6, QPageLayout::Landscape},
@@ -576,6 +582,7 @@ struct FirstNameSortRow {
     bool click;
     int expected;
 };
+void PrintTo(const FirstNameSortRow& row, std::ostream* out) { *out << row.name; }
 
 const FirstNameSortRow kFirstNameSortRows[] = {
     {"PortugueseKeptOn", true, 1, false, 1},

@@ -69,6 +69,7 @@ struct RefusalRow {
     const char* nextKey;
     bool accepted;
 };
+void PrintTo(const RefusalRow& row, std::ostream* out) { *out << row.name; }
 
 const RefusalRow kRefusalRows[] = {
     {"StillWrong", "xy", "z", false}, // still wrong: the prompt ends refused
@@ -112,6 +113,7 @@ struct TooLongRow {
     std::string stored;
     bool accepted;
 };
+void PrintTo(const TooLongRow& row, std::ostream* out) { *out << row.name; }
 
 const TooLongRow kTooLongRows[] = {
     {"OtherPassword", "secret", false},

@@ -35,6 +35,7 @@ struct WindowSetup {
     std::vector<int> clicks;
     const char* exporterArguments;
 };
+void PrintTo(const WindowSetup& row, std::ostream* out) { *out << row.name; }
 
 const WindowSetup kSetups[] = {
     {"FullCard", {Id::IdFullCard}, "--full-card --no-totals --full-name"},

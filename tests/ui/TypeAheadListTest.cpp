@@ -47,6 +47,7 @@ struct KeysRow {
     const char* selected;
     int prefixLength;
 };
+void PrintTo(const KeysRow& row, std::ostream* out) { *out << row.name; }
 
 class TypeAheadKeys : public ::testing::TestWithParam<KeysRow> {};
 
