@@ -272,9 +272,9 @@ void CDialog::connectControl(int id, QWidget* widget)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         connect(button, &QAbstractButton::clicked, this, [this, id] {
-            if (id == IDOK)
+            if (id == kIdOk)
                 onOK();
-            else if (id == IDCANCEL)
+            else if (id == kIdCancel)
                 onCancel();
             else
                 onClicked(id);
@@ -721,7 +721,7 @@ bool CDialog::isUserMovingOn(const QFocusEvent* event) const
     if (m_ended || event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return false;
     QWidget* next = QApplication::focusWidget();
-    return !next || next != control(IDCANCEL);
+    return !next || next != control(kIdCancel);
 }
 
 bool CDialog::eventFilter(QObject* watched, QEvent* event)

@@ -72,7 +72,7 @@ struct PrintingWindow : uitest::WindowFixture {
             },
             [](COptionsDlg& dialog) {
                 QTest::mouseClick(dialog.control(COptionsDlg::IdPrinter), Qt::LeftButton);
-                QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+                QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
             },
             &reached);
         ASSERT_TRUE(reached);

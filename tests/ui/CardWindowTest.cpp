@@ -394,7 +394,7 @@ TEST(CardWindowClosing, LayoutFileIsReadAtOpeningAndWrittenBack)
     // A change of the layout in the window, as the Options dialog makes it.
     f.config.runOptions = [](OptionsValues& values) {
         values.layout.setValue(LayoutSlot::nameY, "0.99");
-        return IDOK;
+        return kIdOk;
     };
     CPublisherCardDlg& w = f.open();
     EXPECT_EQ(w.session().layout().value(LayoutSlot::nameX), "1.23");
@@ -440,7 +440,7 @@ TEST(CardWindowPassword, RefusedPasswordClosesWithoutWritingAnything)
             EXPECT_TRUE(w.closedWhileOpening());
             EXPECT_FALSE(f.exists("cplot.dat"));
             EXPECT_FALSE(f.exists("quorvel.INI"));
-            EXPECT_EQ(w.doModal(), IDCANCEL); // the window never runs
+            EXPECT_EQ(w.doModal(), kIdCancel); // the window never runs
         }
     }
 }
@@ -468,7 +468,7 @@ TEST(CardWindowOptions, ValuesComeBackOnlyOnOK)
 {
     CardWindow f;
     OptionsValues given;
-    int answer = IDCANCEL;
+    int answer = kIdCancel;
     f.config.runOptions = [&](OptionsValues& values) {
         given = values;
         values.dateFormat = 2;
@@ -486,7 +486,7 @@ TEST(CardWindowOptions, ValuesComeBackOnlyOnOK)
     EXPECT_EQ(w.session().settingsChanged(), 0);
     EXPECT_EQ(f.selectedText(), QStringLiteral("Martin, Luc")); // no refill
 
-    answer = IDOK;
+    answer = kIdOk;
     f.click(Id::IdOptions);
     EXPECT_EQ(w.session().dateFormat(), 2);
     EXPECT_EQ(w.session().topMargin(), "0.10");
@@ -494,7 +494,7 @@ TEST(CardWindowOptions, ValuesComeBackOnlyOnOK)
     EXPECT_EQ(f.selectedText(), QStringLiteral("Dupont, Anne")); // refilled
 
     // Once something changed, even a cancelled dialog refills the list.
-    answer = IDCANCEL;
+    answer = kIdCancel;
     f.clickRow(1);
     f.click(Id::IdOptions);
     EXPECT_EQ(f.selectedText(), QStringLiteral("Dupont, Anne"));
@@ -516,7 +516,7 @@ TEST(CardWindowOptions, CompleteCardKeepsTheLayoutAcceptedInOptions)
     writeLayoutFile(onDisk, 0, f.dir.path());
     f.config.runOptions = [&](OptionsValues& values) {
         values.layout.setValue(LayoutSlot::nameX, "2.22");
-        return IDOK;
+        return kIdOk;
     };
     CPublisherCardDlg& w = f.open();
     ASSERT_EQ(w.session().layout().value(LayoutSlot::nameX), "1.11");
@@ -538,7 +538,7 @@ TEST(CardWindowOptions, OtherCardVersionDisablesTheCompleteCardControls)
     f.config.runOptions = [&](OptionsValues& values) {
         values.cardVersion = 1;
         loadLayoutDefaults(values.layout, 1);
-        return IDOK;
+        return kIdOk;
     };
     CPublisherCardDlg& w = f.open(2024, 10);
     f.click(Id::IdPreviousYear);
@@ -568,7 +568,7 @@ TEST(CardWindowOptions, CompleteCardFromAnotherVersionDropsThatVersionsLayout)
         values.cardVersion = 2;
         loadLayoutDefaults(values.layout, 2);
         values.layout.setValue(LayoutSlot::nameX, "2.22");
-        return IDOK;
+        return kIdOk;
     };
     CPublisherCardDlg& w = f.open();
     f.click(Id::IdOptions);
@@ -703,7 +703,7 @@ TEST(AboutBox, ShowsTheSettingsFileOfTheWindow)
     QTimer::singleShot(0, [&] {
         if (auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
             shownSettings = about->controlText(CAboutDlg::kSettingsFileId);
-            about->endDialog(IDOK);
+            about->endDialog(kIdOk);
         }
     });
     w.runSystemCommand(CPublisherCardDlg::kAboutCommand);

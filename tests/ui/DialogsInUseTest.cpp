@@ -174,7 +174,7 @@ TEST_P(CancelWithARefusedMargin, ClosesSilentlyAndReturnsNothing)
         },
         &reached);
     ASSERT_TRUE(reached);
-    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(result, kIdCancel);
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_EQ(values.topMargin, before.topMargin);
     EXPECT_EQ(values.layout, before.layout);
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     Options, CancelWithARefusedMargin,
     ::testing::Values(
         CancelRow{"Escape", [](CDialog& d) { QTest::keyClick(d.control(COptionsDlg::IdTopMargin), Qt::Key_Escape); }},
-        CancelRow{"CancelButton", [](CDialog& d) { QTest::mouseClick(d.control(IDCANCEL), Qt::LeftButton); }},
+        CancelRow{"CancelButton", [](CDialog& d) { QTest::mouseClick(d.control(kIdCancel), Qt::LeftButton); }},
         CancelRow{"CloseBox", [](CDialog& d) { d.close(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  CDialog box(100, &owner);
                                  QTimer::singleShot(0, &box, [&] { QTest::keyClick(&box, Qt::Key_Escape); });
                                  QTimer::singleShot(5000, &box, [&] { box.endDialog(-5); });
-                                 EXPECT_EQ(box.doModal(), IDCANCEL);
+                                 EXPECT_EQ(box.doModal(), kIdCancel);
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 

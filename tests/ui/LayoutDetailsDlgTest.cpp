@@ -168,10 +168,10 @@ TEST(LayoutDetailsValidation, ACheckArrivingAfterCancelDoesNothing)
     const CardLayout layout = distinctLayout();
     Details d(layout);
     typeInto(d.field(1031), QStringLiteral("12.5"));
-    d.click(IDCANCEL);
+    d.click(kIdCancel);
     ASSERT_TRUE(d.dialog.hasEnded());
     QCoreApplication::processEvents();
-    EXPECT_EQ(d.dialog.endResult(), IDCANCEL);
+    EXPECT_EQ(d.dialog.endResult(), kIdCancel);
     EXPECT_TRUE(d.messages().empty());
     EXPECT_EQ(d.dialog.layout(), layout);
 }
@@ -186,9 +186,9 @@ TEST(LayoutDetailsOK, ReadsEveryFieldBackSevenCharactersAtMost)
     typeInto(d.field(1035), QStringLiteral("1.23456789"));
     typeInto(d.field(1066), QStringLiteral("1.4"));
     moveFocus(d.field(1031));
-    d.click(IDOK);
+    d.click(kIdOk);
     ASSERT_TRUE(d.dialog.hasEnded());
-    EXPECT_EQ(d.dialog.endResult(), IDOK);
+    EXPECT_EQ(d.dialog.endResult(), kIdOk);
 
     CardLayout expected = layout;
     expected.setValue(LayoutSlot::birthDateX, "1.23456");
@@ -215,7 +215,7 @@ TEST(LayoutDetailsOK, AFieldEditedJustBeforeOKIsCheckedFirst)
         const CardLayout layout = distinctLayout();
         Details d(layout);
         typeInto(d.field(1050), QStringLiteral("1,25"));
-        d.click(IDOK);
+        d.click(kIdOk);
         QCoreApplication::processEvents();
         EXPECT_FALSE(d.dialog.hasEnded());
         EXPECT_EQ(d.messages().size(), 1u);
@@ -236,7 +236,7 @@ TEST(LayoutDetailsReset, LoadsTheVersionsDefaultsAndStaysOpen)
         EXPECT_FALSE(d.dialog.hasEnded());
         for (int id : CLayoutDetailsDlg::fieldIds())
             EXPECT_EQ(d.fieldText(id), shown(defaults, id)) << id;
-        d.click(IDOK);
+        d.click(kIdOk);
         EXPECT_EQ(d.dialog.layout(), defaults);
     }
 }

@@ -151,9 +151,9 @@ TEST(OptionsOpening, CardVersionBeyondTheListOpensOnTheFirst)
     CardPrinter printer;
     const int result = runDriven(values, folder.path(), printer, [](COptionsDlg& dialog) {
         EXPECT_EQ(dialog.listSelectedIndex(COptionsDlg::IdCardVersion), 0);
-        QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+        QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
     });
-    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(result, kIdOk);
     EXPECT_EQ(values.cardVersion, 0);
 }
 
@@ -191,7 +191,7 @@ TEST(OptionsDateFormat, RadioButtonsChooseItAndAnUnknownOneComesBackUnchanged)
             }
             if (c.clicked)
                 QTest::mouseClick(dialog.control(c.clicked), Qt::LeftButton);
-            QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+            QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
         });
         EXPECT_EQ(values.dateFormat, c.expected);
     }
@@ -299,7 +299,7 @@ TEST(OptionsMargins, AMarginTypedJustBeforeOKIsChecked)
                 QTest::keyClick(top, Qt::Key_Return);
             },
             {}, &messages);
-        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(result, kIdOk);
         EXPECT_EQ(values.topMargin, c.returned);
         EXPECT_EQ(messages.size(), c.messages);
     }
@@ -316,7 +316,7 @@ TEST(OptionsMargins, UntouchedMarginsGoBackAsTheyCame)
     const int result = runDriven(values, folder.path(), printer, [](COptionsDlg& dialog) {
         QTest::keyClick(dialog.control(COptionsDlg::IdTopMargin), Qt::Key_Return);
     }); // and no message
-    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(result, kIdOk);
     EXPECT_EQ(values.leftMargin, "abc");
     EXPECT_EQ(values.topMargin, "0.10");
 }
@@ -337,11 +337,11 @@ TEST(OptionsLayout, ResetAndDetailsReachTheCallerOnlyOnOK)
         CardLayout expected;
     };
     const Case cases[] = {
-        {"reset, cancel", 0, IDCANCEL, handedIn},
-        {"reset, OK", 0, IDOK, defaultsOf(0)},
-        {"details OK, cancel", IDOK, IDCANCEL, handedIn},
-        {"details OK, OK", IDOK, IDOK, detailed},
-        {"details cancelled, OK", IDCANCEL, IDOK, handedIn},
+        {"reset, cancel", 0, kIdCancel, handedIn},
+        {"reset, OK", 0, kIdOk, defaultsOf(0)},
+        {"details OK, cancel", kIdOk, kIdCancel, handedIn},
+        {"details OK, OK", kIdOk, kIdOk, detailed},
+        {"details cancelled, OK", kIdCancel, kIdOk, handedIn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,7 +373,7 @@ TEST(OptionsLayout, ResetAndDetailsReachTheCallerOnlyOnOK)
             QTest::mouseClick(dialog.control(c.optionsEnd), Qt::LeftButton);
         });
         EXPECT_EQ(result, c.optionsEnd);
-        if (result == IDOK)
+        if (result == kIdOk)
             EXPECT_EQ(values.layout, c.expected);
         else
             EXPECT_EQ(values.layout, handedIn); // nothing taken from the dialog
@@ -393,7 +393,7 @@ TEST(OptionsLayout, DetailsOpenOnACopyOfTheWorkingLayoutAndItsVersion)
         CardLayout changed = details.layout();
         changed.setValue(LayoutSlot::bodyTop, "1.10"); // not taken: cancelled
         details.setLayout(changed);
-        return IDCANCEL;
+        return kIdCancel;
     });
     o.click(Id::IdDetails);
     EXPECT_EQ(seen.value(LayoutSlot::bodyTop), "1.34");
@@ -435,7 +435,7 @@ TEST(OptionsCardVersion, SwitchingWritesTheOldVersionAtOnceAndLoadsTheNew)
         EXPECT_EQ(o.display(Id::IdHeightSpin), QString::fromLatin1(std::string(expected.value(LayoutSlot::bodyHeight))));
 
         // Cancel does not take the write back.
-        o.click(IDCANCEL);
+        o.click(kIdCancel);
         ASSERT_TRUE(readLayoutFile(written, 0, o.dir.path()));
         EXPECT_EQ(written, working);
     }
@@ -455,9 +455,9 @@ TEST(OptionsPrinter, TheConfirmedSetUpStaysHoweverTheDialogEndsAndCancelChangesN
         QPageLayout::Orientation expectedOrientation;
     };
     const Case cases[] = {
-        {"confirmed, then Cancel", true, IDCANCEL, QPageSize::A6, QPageLayout::Landscape},
-        {"confirmed, then OK", true, IDOK, QPageSize::A6, QPageLayout::Landscape},
-        {"cancelled", false, IDOK, QPageSize::Letter, QPageLayout::Portrait},
+        {"confirmed, then Cancel", true, kIdCancel, QPageSize::A6, QPageLayout::Landscape},
+        {"confirmed, then OK", true, kIdOk, QPageSize::A6, QPageLayout::Landscape},
+        {"cancelled", false, kIdOk, QPageSize::Letter, QPageLayout::Portrait},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -507,7 +507,7 @@ TEST(OptionsPrinter, TheStandardSetUpIsNamedLikeItsButtonAndCancelKeepsTheDefaul
             }
         });
         QTest::mouseClick(dialog.control(COptionsDlg::IdPrinter), Qt::LeftButton);
-        QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+        QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
     });
     EXPECT_TRUE(seen);
     EXPECT_EQ(title, QStringLiteral("Configuration de l'Imprimante"));
@@ -547,7 +547,7 @@ TEST(OptionsFirstNameSort, OnlyThePortugueseProfileOffersAndReturnsIt)
             }
             if (c.click)
                 QTest::mouseClick(box, Qt::LeftButton);
-            QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+            QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
         });
         EXPECT_EQ(values.firstNameSort, c.expected);
     }
@@ -575,7 +575,7 @@ TEST(OptionsFromTheWindow, AMarginChangedInTheRealDialogIsSavedOnClose)
         [](COptionsDlg& dialog) {
             QTest::mouseClick(dialog.control(COptionsDlg::IdPrinter), Qt::LeftButton);
             typeInto(dialog.controlAs<QLineEdit>(COptionsDlg::IdLeftMargin), QStringLiteral("0.5"));
-            QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+            QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
         },
         &reached);
     ASSERT_TRUE(reached);

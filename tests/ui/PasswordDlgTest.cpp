@@ -150,7 +150,7 @@ TEST(PasswordPrompt, EscapeCancels)
     p.type("ab");
     QTest::keyClick(p.edit, Qt::Key_Escape);
     EXPECT_TRUE(p.dialog.hasEnded());
-    EXPECT_EQ(p.dialog.endResult(), IDCANCEL);
+    EXPECT_EQ(p.dialog.endResult(), kIdCancel);
     EXPECT_FALSE(p.dialog.passwordAccepted());
 }
 
