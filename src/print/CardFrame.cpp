@@ -35,7 +35,7 @@ HeaderFrame drawFrameTitle(DrawingSurface& surface, const CardData& card, const 
     const int titleTenths = card.language.is("Ita") ? 105 : 110;
     const SurfaceObject titleFont = surface.createFont(
         {"Times New Roman", fontHeightForTenths(titleTenths, g.ry), 700, charset,
-         font_family::variablePitch | font_family::roman});
+         kVariablePitch | kRomanFamily});
     SurfaceObject previous = surface.select(titleFont);
     surface.setTextAlign({HAlign::Center, VAlign::Top, false});
     surface.textOut(g.left + W / 2, g.top, loadString(CardTitle));
@@ -43,7 +43,7 @@ HeaderFrame drawFrameTitle(DrawingSurface& surface, const CardData& card, const 
 
     HeaderFrame frame;
     frame.captionFont = surface.createFont({"Arial", fontHeightForTenths(70, g.ry), 400, charset,
-                                            font_family::variablePitch | font_family::swiss});
+                                            kVariablePitch | kSwissFamily});
     previous = surface.select(frame.captionFont);
     surface.setTextAlign({HAlign::Left, VAlign::Top, false});
     const int labelX = g.left + W - tableEntryToUnits(loadString(CardFrameOffset), 0, g.rx);

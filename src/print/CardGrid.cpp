@@ -39,7 +39,7 @@ BodyGeometry bodyGeometry(const CardData& card, const CardGeometry& g)
 GridFonts createGridFonts(DrawingSurface& surface, const CardData& card, const CardGeometry& g)
 {
     const int charset = card.language.charset;
-    const int family = font_family::variablePitch | font_family::roman;
+    const int family = kVariablePitch | kRomanFamily;
     return {surface.createFont({"Times New Roman", fontHeightForTenths(65, g.ry), 400, charset, family}),
             surface.createFont({"Times New Roman", fontHeightForTenths(70, g.ry), 400, charset, family})};
 }

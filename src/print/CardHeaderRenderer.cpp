@@ -61,7 +61,7 @@ void renderCardHeader(DrawingSurface& surface, const CardData& card)
         frame = drawFrameTitle(surface, card, g);
 
     const SurfaceObject dataFont =
-        surface.createFont({"Arial", fontHeightForTenths(100, g.ry), 400, kDefaultCharset, font_family::defaultPitch});
+        surface.createFont({"Arial", fontHeightForTenths(100, g.ry), 400, kDefaultCharset, kDefaultPitch});
     const SurfaceObject previousFont = surface.select(dataFont);
     surface.setTextAlign({HAlign::Left, VAlign::Top, false});
 

@@ -130,7 +130,7 @@ TEST(CardBody, CellsAtTheirColumnsAndSlots)
             ASSERT_NE(t, nullptr) << e.text;
             EXPECT_EQ(t->given, e.at) << e.text;
             EXPECT_EQ(t->align, (TextAlign{HAlign::Right, VAlign::Top, false}));
-            EXPECT_EQ(t->font, (FontSpec{"Arial", 83, 400, 0, font_family::swiss}));
+            EXPECT_EQ(t->font, (FontSpec{"Arial", 83, 400, 0, kSwissFamily}));
         }
         EXPECT_FALSE(s.hasText("99"));
         EXPECT_FALSE(s.hasText("0")); // month rows never show a zero of their own

@@ -69,7 +69,7 @@ TEST(HeaderPreview, FrameCaptionsAndRulesFollowTheCaptions)
     // The caption font is Arial, 9 units, in the profile's character set.
     const auto* name = f.surface.findText("Nom ");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->font, (FontSpec{"Arial", 9, 400, 0, font_family::swiss}));
+    EXPECT_EQ(name->font, (FontSpec{"Arial", 9, 400, 0, kSwissFamily}));
     EXPECT_EQ(name->anchor, (Point{15, 20}));
     EXPECT_EQ(name->align, (TextAlign{HAlign::Left, VAlign::Bottom, true}));
 

@@ -46,7 +46,7 @@ QImage whiteImage(int w, int h)
     return image;
 }
 
-const FontSpec arial40{"Arial", 40, 400, 0, font_family::swiss};
+const FontSpec arial40{"Arial", 40, 400, 0, kSwissFamily};
 
 TEST(QtDrawingSurface, FacesMapToTheirMetricCompatibleFonts)
 {
