@@ -131,17 +131,17 @@ void drawFrameCaptions(DrawingSurface& surface, const CardData& card, const Card
     const SurfaceObject previousPen = surface.select(rulePen);
     surface.setTextAlign({HAlign::Left, VAlign::Top, true});
 
-    captionWithRule(surface, g, {Lm, Tm + g.y(nameY) + ry / 20}, 1423, Lm + W);
-    captionWithRule(surface, g, {Lm, Tm + g.y(addressY) + ry / 15}, 1424, Lm + W);
+    captionWithRule(surface, g, {Lm, Tm + g.y(nameY) + ry / 20}, CardNameCaption, Lm + W);
+    captionWithRule(surface, g, {Lm, Tm + g.y(addressY) + ry / 15}, CardAddressCaption, Lm + W);
     const int yt = Tm + g.y(phoneY) + ry / 15;
     if (cr) {
         // One telephone line holds both numbers: no mobile caption.
-        captionWithRule(surface, g, {Lm, yt}, 1425, Lm + W / 2);
-        captionWithRule(surface, g, {Lm + W / 2 + rx / 20, yt}, 1427, Lm + W);
+        captionWithRule(surface, g, {Lm, yt}, CardPhoneCaption, Lm + W / 2);
+        captionWithRule(surface, g, {Lm + W / 2 + rx / 20, yt}, CardBirthDateCaption, Lm + W);
     } else {
-        captionWithRule(surface, g, {Lm, yt}, 1425, Lm + W / 3);
-        captionWithRule(surface, g, {Lm + W / 3 + rx / 20, yt}, 1426, Lm + 2 * (W / 3));
-        captionWithRule(surface, g, {Lm + 2 * (W / 3) + rx / 20, yt}, 1427, Lm + W);
+        captionWithRule(surface, g, {Lm, yt}, CardPhoneCaption, Lm + W / 3);
+        captionWithRule(surface, g, {Lm + W / 3 + rx / 20, yt}, CardMobileCaption, Lm + 2 * (W / 3));
+        captionWithRule(surface, g, {Lm + 2 * (W / 3) + rx / 20, yt}, CardBirthDateCaption, Lm + W);
     }
     const int yb = Tm + inchesToUnits(card.layout.value(baptismDateY), ry + ry / 20) + ry / 15;
     // The baptism rule's end depends on where its own caption ends.
@@ -150,7 +150,7 @@ void drawFrameCaptions(DrawingSurface& surface, const CardData& card, const Card
     const Point e = surface.currentPosition();
     surface.moveTo(e.x + rx / 20, e.y + ry / 12);
     surface.lineTo(e.x + rx / 20 + frame.gap, e.y + ry / 12);
-    captionWithRule(surface, g, {e.x + 2 * (rx / 20) + frame.gap, yb}, 1429, frame.xlim);
+    captionWithRule(surface, g, {e.x + 2 * (rx / 20) + frame.gap, yb}, CardAnointedCaption, frame.xlim);
 
     restoreAndDelete(surface, previousPen, rulePen);
 }

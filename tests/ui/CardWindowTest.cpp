@@ -274,7 +274,7 @@ std::vector<QString> filterCycle(CPublisherCardDlg& w, WindowFixture& f, int cli
 
 TEST(CardWindowFilters, CycleThroughGroupsAndUnassigned)
 {
-    const QString all = text(137), pioneers = text(1466), unassigned = text(1467);
+    const QString all = text(AllPublishersCaption), pioneers = text(PioneersCaption), unassigned = text(UnassignedCaption);
     struct Case {
         std::int8_t groupCount;
         std::vector<std::int8_t> groups; // of the publishers
@@ -333,7 +333,7 @@ TEST(CardWindowFilters, WhoIsListedUnderEachFilter)
     // The hidden publisher in no group does not count as unassigned.
     EXPECT_EQ(w.session().hasUnassigned(), 0);
     f.click(Id::IdFilter);
-    EXPECT_EQ(w.controlText(Id::IdFilter), text(137));
+    EXPECT_EQ(w.controlText(Id::IdFilter), text(AllPublishersCaption));
     EXPECT_EQ(w.focusWidget(), f.list());
 }
 
@@ -551,7 +551,7 @@ TEST(CardWindowOptions, OtherCardVersionDisablesTheCompleteCardControls)
     }
     EXPECT_FALSE(w.isControlEnabled(Id::IdFullName));
     EXPECT_EQ(w.session().previousServiceYear(), 1); // the handlers did not run
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - ") + text(401));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - ") + text(CardVersionNameFirst + 1));
     f.click(Id::IdClose);
     EXPECT_TRUE(f.exists("cplot1.dat"));
     EXPECT_FALSE(f.exists("cplot.dat"));

@@ -43,7 +43,7 @@ using uitest::WindowFixture;
 
 QString text(int id) { return QString::fromUtf8(loadString(id)); }
 
-const std::string warning = text(116).toStdString();
+const std::string warning = text(MarginValueMessage).toStdString();
 
 OptionsValues someValues()
 {
@@ -236,9 +236,9 @@ void expectShownWhole(const CDialog& dialog, int id, const QString& expected)
 TEST(RelabelledTexts, ColumnLabelsAndResetButtonOfTheLayoutDetails)
 {
     std::unique_ptr<CDialog> details = openDetails();
-    expectShownWhole(*details, CLayoutDetailsDlg::IdReset, text(149) + QStringLiteral(" - ") + text(400));
-    expectShownWhole(*details, CLayoutDetailsDlg::IdLabelPlacements, text(1420));
-    expectShownWhole(*details, CLayoutDetailsDlg::IdLabelVideos, text(1421));
+    expectShownWhole(*details, CLayoutDetailsDlg::IdReset, text(LayoutDefaultsButton) + QStringLiteral(" - ") + text(CardVersionNameFirst));
+    expectShownWhole(*details, CLayoutDetailsDlg::IdLabelPlacements, text(PlacementsCaption));
+    expectShownWhole(*details, CLayoutDetailsDlg::IdLabelVideos, text(VideoShowingsCaption));
     expectShownWhole(*details, CLayoutDetailsDlg::IdLabelColumn3, QStringLiteral("Nouvelles Visites"));
     expectShownWhole(*details, CLayoutDetailsDlg::IdLabelColumn4, QStringLiteral("Études Bibliques"));
 }
@@ -247,7 +247,7 @@ TEST(RelabelledTexts, RefusalOfThePasswordPrompt)
 {
     std::unique_ptr<CDialog> prompt = openPassword();
     QTest::keyClick(prompt->control(CPasswordDlg::kEditId), Qt::Key_Return);
-    expectShownWhole(*prompt, CPasswordDlg::kTextId, text(103));
+    expectShownWhole(*prompt, CPasswordDlg::kTextId, text(PasswordRefused));
 }
 
 TEST(RelabelledTexts, EveryCaptionOfTheFilterButtonAsWritten)
@@ -258,7 +258,7 @@ TEST(RelabelledTexts, EveryCaptionOfTheFilterButtonAsWritten)
     f.congregation.publishers = {pioneer, uitest::person("Luc", "Martin", 102, 0)};
     CPublisherCardDlg& w = f.open();
     ASSERT_TRUE(uitest::showActive(w));
-    const QString captions[] = {text(137), text(1466), text(1058) + QStringLiteral(" 1"), text(1467), text(137)};
+    const QString captions[] = {text(AllPublishersCaption), text(PioneersCaption), text(GroupCaption) + QStringLiteral(" 1"), text(UnassignedCaption), text(AllPublishersCaption)};
     for (const QString& caption : captions) {
         expectShownWhole(w, CPublisherCardDlg::IdFilter, caption);
         // An ampersand in a caption is no shortcut: Alt with the key after

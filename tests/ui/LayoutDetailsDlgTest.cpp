@@ -68,8 +68,8 @@ TEST(LayoutDetailsOpening, RelabelsTheColumnsAndShowsEveryValue)
 {
     const CardLayout layout = distinctLayout();
     Details d(layout);
-    EXPECT_EQ(d.dialog.controlText(Id::IdLabelPlacements), text(1420));
-    EXPECT_EQ(d.dialog.controlText(Id::IdLabelVideos), text(1421));
+    EXPECT_EQ(d.dialog.controlText(Id::IdLabelPlacements), text(PlacementsCaption));
+    EXPECT_EQ(d.dialog.controlText(Id::IdLabelVideos), text(VideoShowingsCaption));
     EXPECT_EQ(d.dialog.controlText(Id::IdLabelColumn3), QStringLiteral("Nouvelles Visites"));
     EXPECT_EQ(d.dialog.controlText(Id::IdLabelColumn4), QStringLiteral("Études Bibliques"));
     EXPECT_FALSE(d.dialog.isControlShown(Id::IdLabelColumn5));
@@ -148,7 +148,7 @@ TEST(LayoutDetailsValidation, RefusalKeepsTheTextAndTakesTheFocusBack)
     typeInto(d.field(1040), QStringLiteral("12.5"));
     moveFocus(d.field(1041));
     ASSERT_EQ(d.messages().size(), 1u);
-    EXPECT_EQ(d.messages()[0], text(116));
+    EXPECT_EQ(d.messages()[0], text(MarginValueMessage));
     EXPECT_EQ(d.fieldText(1040), QStringLiteral("12.5"));
     EXPECT_EQ(d.focus(), d.field(1040));
 

@@ -267,7 +267,7 @@ TEST(OptionsMargins, CheckedWhenLeftARefusalBringsBackTheLastAccepted)
     typeInto(o.field(Id::IdTopMargin), QStringLiteral("12.5"));
     moveFocus(o.field(Id::IdLeftMargin));
     ASSERT_EQ(o.messages().size(), 1u);
-    EXPECT_EQ(o.messages()[0], text(116));
+    EXPECT_EQ(o.messages()[0], text(MarginValueMessage));
     EXPECT_EQ(o.dialog.controlText(Id::IdTopMargin), QStringLiteral("5.00"));
     EXPECT_EQ(o.dialog.topMargin(), "5.00");
     EXPECT_EQ(QApplication::focusWidget(), o.field(Id::IdLeftMargin)); // not moved back
@@ -421,7 +421,7 @@ TEST(OptionsCardVersion, SwitchingWritesTheOldVersionAtOnceAndLoadsTheNew)
         if (c.newVersionFile)
             ASSERT_TRUE(writeLayoutFile(stored, 1, o.dir.path()));
         o.open();
-        o.dialog.listInsert(Id::IdCardVersion, 1, text(401));
+        o.dialog.listInsert(Id::IdCardVersion, 1, text(CardVersionNameFirst + 1));
         o.press(Id::IdTopSpin, 1);
         const CardLayout working = o.dialog.layout();
 
@@ -543,7 +543,7 @@ TEST(OptionsFirstNameSort, OnlyThePortugueseProfileOffersAndReturnsIt)
             if (box) {
                 EXPECT_TRUE(box->isVisible());
                 EXPECT_EQ(dialog.isChecked(COptionsDlg::IdFirstNameSort), c.handedIn != 0);
-                EXPECT_EQ(dialog.controlText(COptionsDlg::IdFirstNameSort), text(152));
+                EXPECT_EQ(dialog.controlText(COptionsDlg::IdFirstNameSort), text(FirstNameSortCaption));
             }
             if (c.click)
                 QTest::mouseClick(box, Qt::LeftButton);
