@@ -265,7 +265,7 @@ struct DefaultsCase {
     int hours; // how often October's 11½ hours appear: the month row, the totals row
 };
 
-const DefaultsCase defaultsCases[] = {
+const DefaultsCase kDefaultsCases[] = {
     {"NovemberNoTotalsOffered", "--today 2024-12-05", "Jean-Baptiste Dupont", 1},
     {"TotalsAskedFor", "--today 2024-12-05 --totals", "Jean-Baptiste Dupont", 2},
     {"AugustTotalsOffered", "--today 2025-09-05", "Jean-Baptiste Dupont", 2},
@@ -297,7 +297,7 @@ TEST_P(ExporterDefaults, FollowTheWindow)
     EXPECT_EQ(count(text, "11½"), GetParam().hours) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExporterDefaults, ::testing::ValuesIn(defaultsCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ExporterDefaults, ::testing::ValuesIn(kDefaultsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Password files of every odd kind: read no further than a line can matter,
@@ -308,7 +308,7 @@ struct PasswordFileCase {
     int exitCode;
 };
 
-const PasswordFileCase passwordFileCases[] = {
+const PasswordFileCase kPasswordFileCases[] = {
     {"RightWithCrLf", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "Secret\r\nmore\n"; }, ExitOk},
     {"RightWithoutLineEnd", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "Secret"; }, ExitOk},
     {"LinkToDevZero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, ExitPassword},
@@ -340,7 +340,7 @@ TEST_P(ExporterPasswordFiles, OnlyTheRightLineOpensTheData)
     EXPECT_EQ(fs::exists(dir / "p.pdf"), GetParam().exitCode == ExitOk);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExporterPasswordFiles, ::testing::ValuesIn(passwordFileCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ExporterPasswordFiles, ::testing::ValuesIn(kPasswordFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The PNG pages of --all are written whole or not at all.

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(CardHeader, SexMarkRuleOf, ::testing::ValuesIn(kSexMark
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace markAt {
-const Point elder{120 + 2370, 450}, servant{120 + 2670, 450}, pioneer{120 + 2370, 516};
+const Point kElder{120 + 2370, 450}, kServant{120 + 2670, 450}, kPioneer{120 + 2370, 516};
 } // namespace markAt
 
 // Report month November 2024: reportYear 24, slot 0.
@@ -116,14 +116,14 @@ struct AppointmentRow {
 };
 
 const AppointmentRow kAppointmentRows[] = {
-    {"Elder", 0x02, 0, 0, false, {markAt::elder}},
-    {"Servant", 0x01, 0, 0, false, {markAt::servant}},
+    {"Elder", 0x02, 0, 0, false, {markAt::kElder}},
+    {"Servant", 0x01, 0, 0, false, {markAt::kServant}},
     {"ValueThree", 0x03, 0, 0, false, {}}, // value 3: neither mark
-    {"RegularPioneer", 0x00, 2, 0, false, {markAt::pioneer}},
-    {"RegularPioneerPreviousYearShown", 0x00, 2, 0, true, {markAt::pioneer}}, // the report month decides, whatever year the body shows
+    {"RegularPioneer", 0x00, 2, 0, false, {markAt::kPioneer}},
+    {"RegularPioneerPreviousYearShown", 0x00, 2, 0, true, {markAt::kPioneer}}, // the report month decides, whatever year the body shows
     {"RegularPioneerInTheOtherYearOnly", 0x00, 0, 2, false, {}},       // a regular pioneer in the other year only
     {"AuxiliaryPioneer", 0x00, 1, 0, false, {}},       // auxiliary pioneers get no mark
-    {"ElderAndPioneer", 0x22, 2, 0, false, {markAt::elder, markAt::pioneer}},
+    {"ElderAndPioneer", 0x22, 2, 0, false, {markAt::kElder, markAt::kPioneer}},
 };
 
 class AppointmentMarksOf : public ::testing::TestWithParam<AppointmentRow> {};

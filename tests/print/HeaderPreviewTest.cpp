@@ -224,10 +224,10 @@ INSTANTIATE_TEST_SUITE_P(HeaderPreview, PreviewColoursOf, ::testing::ValuesIn(kC
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace markAt {
-constexpr int x0 = 15, R = 585, yU = 63, yL = 75;
-const Point elder{x0 + R - R / 80 - R / 4, yU};
-const Point servant{x0 + R + R / 55 - R / 6, yU};
-const Point pioneer{x0 + R - R / 80 - R / 4, yL};
+constexpr int kLeft = 15, kWidth = 585, kUpperY = 63, kLowerY = 75;
+const Point kElder{kLeft + kWidth - kWidth / 80 - kWidth / 4, kUpperY};
+const Point kServant{kLeft + kWidth + kWidth / 55 - kWidth / 6, kUpperY};
+const Point kPioneer{kLeft + kWidth - kWidth / 80 - kWidth / 4, kLowerY};
 } // namespace markAt
 
 // Today in November 2026: the report month is October, whose row in
@@ -242,12 +242,12 @@ struct MarksRow {
 };
 
 const MarksRow kMarksRows[] = {
-    {"Elder", 2, -1, false, {markAt::elder}},
-    {"Servant", 1, -1, false, {markAt::servant}},
-    {"PioneerThisYear", 0, 0, false, {markAt::pioneer}},
+    {"Elder", 2, -1, false, {markAt::kElder}},
+    {"Servant", 1, -1, false, {markAt::kServant}},
+    {"PioneerThisYear", 0, 0, false, {markAt::kPioneer}},
     {"PioneerThisYearSeenFromPreviousYear", 0, 0, true, {}},
-    {"PioneerPreviousYear", 0, 1, true, {markAt::pioneer}},
-    {"ServantAndPioneer", 1, 0, false, {markAt::servant, markAt::pioneer}},
+    {"PioneerPreviousYear", 0, 1, true, {markAt::kPioneer}},
+    {"ServantAndPioneer", 1, 0, false, {markAt::kServant, markAt::kPioneer}},
 };
 
 class PreviewAppointmentMarksOf : public ::testing::TestWithParam<MarksRow> {};

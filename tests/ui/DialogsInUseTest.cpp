@@ -43,7 +43,7 @@ using uitest::WindowFixture;
 
 QString text(int id) { return QString::fromUtf8(loadString(id)); }
 
-const std::string warning = text(MarginValueMessage).toStdString();
+const std::string kWarningText = text(MarginValueMessage).toStdString();
 
 OptionsValues someValues()
 {
@@ -133,7 +133,7 @@ TEST_P(RefusedValueJustBeforeOK, WarnsOnce)
     QTest::keyClick(field, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(boxes.texts, std::vector<std::string>{warning});
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{kWarningText});
     EXPECT_EQ(dialog->hasEnded(), row.endsWithOK);
     if (!row.endsWithOK) {
         EXPECT_EQ(dialog->focusWidget(), field);
