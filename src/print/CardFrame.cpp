@@ -69,7 +69,7 @@ void drawFrameAppointments(DrawingSurface& surface, const CardData& card, const 
     surface.select(frame.captionFont);
     surface.setTextAlign({HAlign::Right, VAlign::Top, true});
     // The appointment row was measured on a slightly taller inch.
-    surface.moveTo(g.left + g.cardWidth(), g.top + inchesToUnits(card.layout.value(servantY), ry + ry / 20));
+    surface.moveTo(g.left + g.cardWidth(), g.top + inchesToUnits(card.layout.value(ServantY), ry + ry / 20));
     surface.textOut(0, 0, loadString(CardServantCaption));
     const Point p = surface.currentPosition();
     drawCheckBox(surface, p.x - rx / 18, p.y + ry / 12, appointment == 1);
@@ -131,9 +131,9 @@ void drawFrameCaptions(DrawingSurface& surface, const CardData& card, const Card
     const SurfaceObject previousPen = surface.select(rulePen);
     surface.setTextAlign({HAlign::Left, VAlign::Top, true});
 
-    captionWithRule(surface, g, {Lm, Tm + g.y(nameY) + ry / 20}, CardNameCaption, Lm + W);
-    captionWithRule(surface, g, {Lm, Tm + g.y(addressY) + ry / 15}, CardAddressCaption, Lm + W);
-    const int yt = Tm + g.y(phoneY) + ry / 15;
+    captionWithRule(surface, g, {Lm, Tm + g.y(NameY) + ry / 20}, CardNameCaption, Lm + W);
+    captionWithRule(surface, g, {Lm, Tm + g.y(AddressY) + ry / 15}, CardAddressCaption, Lm + W);
+    const int yt = Tm + g.y(PhoneY) + ry / 15;
     if (cr) {
         // One telephone line holds both numbers: no mobile caption.
         captionWithRule(surface, g, {Lm, yt}, CardPhoneCaption, Lm + W / 2);
@@ -143,7 +143,7 @@ void drawFrameCaptions(DrawingSurface& surface, const CardData& card, const Card
         captionWithRule(surface, g, {Lm + W / 3 + rx / 20, yt}, CardMobileCaption, Lm + 2 * (W / 3));
         captionWithRule(surface, g, {Lm + 2 * (W / 3) + rx / 20, yt}, CardBirthDateCaption, Lm + W);
     }
-    const int yb = Tm + inchesToUnits(card.layout.value(baptismDateY), ry + ry / 20) + ry / 15;
+    const int yb = Tm + inchesToUnits(card.layout.value(BaptismDateY), ry + ry / 20) + ry / 15;
     // The baptism rule's end depends on where its own caption ends.
     surface.moveTo(Lm, yb);
     surface.textOut(0, 0, loadString(CardBaptismDateCaption));

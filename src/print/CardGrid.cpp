@@ -31,8 +31,8 @@ BodyGeometry bodyGeometry(const CardData& card, const CardGeometry& g)
     for (int j = 0; j < 6; ++j)
         b.column[j] = tableEntryToUnits(columns, j, g.rx);
     b.column[6] = g.rx * 550 / 100;
-    b.y0 = g.top + g.y(bodyTop) + (card.fullCard ? g.ry / 50 : 0);
-    b.rowHeight = g.y(bodyHeight) / 12;
+    b.y0 = g.top + g.y(BodyTop) + (card.fullCard ? g.ry / 50 : 0);
+    b.rowHeight = g.y(BodyHeight) / 12;
     return b;
 }
 

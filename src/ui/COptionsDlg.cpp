@@ -98,8 +98,8 @@ bool COptionsDlg::onInitDialog()
 
 void COptionsDlg::refreshSpinDisplays()
 {
-    showSpinValue(IdTopSpin, bodyTop);
-    showSpinValue(IdHeightSpin, bodyHeight);
+    showSpinValue(IdTopSpin, BodyTop);
+    showSpinValue(IdHeightSpin, BodyHeight);
 }
 
 void COptionsDlg::showSpinValue(int spinId, LayoutSlot slot)
@@ -122,7 +122,7 @@ int COptionsDlg::onSpinStep(int id, int step)
     if (id != IdTopSpin && id != IdHeightSpin)
         return 0;
     const bool top = id == IdTopSpin;
-    const LayoutSlot slot = top ? bodyTop : bodyHeight;
+    const LayoutSlot slot = top ? BodyTop : BodyHeight;
     const int lower = top ? kTopLower : kHeightLower;
     const int upper = top ? kTopUpper : kHeightUpper;
 

@@ -17,7 +17,7 @@ namespace {
 using test::CardFixture;
 using Text = RecordingSurface::TextOp;
 
-// Version 0 defaults at 600: bodyTop 1.32 → 792, bodyHeight 1.99 → 1194,
+// Version 0 defaults at 600: BodyTop 1.32 → 792, BodyHeight 1.99 → 1194,
 // row height 99; on the complete card the body starts ry / 50 lower.
 constexpr int kLeftMargin = 120;
 constexpr int kDataBodyTop = 792;

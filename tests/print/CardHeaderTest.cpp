@@ -91,7 +91,7 @@ TEST_P(SexMarkRuleOf, SexMarkRule)
     CardFixture f;
     f.setByte(publisher_layout::kPersonFlags, c.flags);
     f.put();
-    f.card.layout.setValue(maleX, c.maleX);
+    f.card.layout.setValue(MaleX, c.maleX);
     f.card.printSexMark = c.printSexMark;
     f.card.fullCard = c.fullCard;
     RecordingSurface s;
@@ -238,7 +238,7 @@ TEST(CardHeader, CompleteCardUsesFixedColumnsAndTheLayoutsRows)
 {
     CardFixture f;
     f.card.fullCard = true;
-    f.card.layout.setValue(nameX, "3.00"); // ignored on the complete card
+    f.card.layout.setValue(NameX, "3.00"); // ignored on the complete card
     RecordingSurface s;
     renderCardHeader(s, f.card);
     struct Expect {

@@ -389,21 +389,21 @@ TEST(CardWindowClosing, LayoutFileIsReadAtOpeningAndWrittenBack)
     CardWindow f;
     CardLayout custom;
     loadLayoutDefaults(custom, 0);
-    custom.setValue(LayoutSlot::nameX, "1.23");
+    custom.setValue(LayoutSlot::NameX, "1.23");
     writeLayoutFile(custom, 0, f.dir.path());
     // A change of the layout in the window, as the Options dialog makes it.
     f.config.runOptions = [](OptionsValues& values) {
-        values.layout.setValue(LayoutSlot::nameY, "0.99");
+        values.layout.setValue(LayoutSlot::NameY, "0.99");
         return kIdOk;
     };
     CPublisherCardDlg& w = f.open();
-    EXPECT_EQ(w.session().layout().value(LayoutSlot::nameX), "1.23");
+    EXPECT_EQ(w.session().layout().value(LayoutSlot::NameX), "1.23");
     f.click(Id::IdOptions);
     f.click(Id::IdClose);
     CardLayout written;
     ASSERT_TRUE(readLayoutFile(written, 0, f.dir.path()));
-    EXPECT_EQ(written.value(LayoutSlot::nameX), "1.23");
-    EXPECT_EQ(written.value(LayoutSlot::nameY), "0.99");
+    EXPECT_EQ(written.value(LayoutSlot::NameX), "1.23");
+    EXPECT_EQ(written.value(LayoutSlot::NameY), "0.99");
 }
 
 TEST(CardWindowPassword, RefusedPasswordClosesWithoutWritingAnything)
@@ -512,24 +512,24 @@ TEST(CardWindowOptions, CompleteCardKeepsTheLayoutAcceptedInOptions)
     CardWindow f;
     CardLayout onDisk;
     loadLayoutDefaults(onDisk, 0);
-    onDisk.setValue(LayoutSlot::nameX, "1.11");
+    onDisk.setValue(LayoutSlot::NameX, "1.11");
     writeLayoutFile(onDisk, 0, f.dir.path());
     f.config.runOptions = [&](OptionsValues& values) {
-        values.layout.setValue(LayoutSlot::nameX, "2.22");
+        values.layout.setValue(LayoutSlot::NameX, "2.22");
         return kIdOk;
     };
     CPublisherCardDlg& w = f.open();
-    ASSERT_EQ(w.session().layout().value(LayoutSlot::nameX), "1.11");
+    ASSERT_EQ(w.session().layout().value(LayoutSlot::NameX), "1.11");
     f.click(Id::IdOptions);
-    ASSERT_EQ(w.session().layout().value(LayoutSlot::nameX), "2.22");
+    ASSERT_EQ(w.session().layout().value(LayoutSlot::NameX), "2.22");
     f.click(Id::IdFullCard);
     EXPECT_EQ(w.session().fullCard(), 1);
     EXPECT_EQ(w.session().cardVersion(), 0);
-    EXPECT_EQ(w.session().layout().value(LayoutSlot::nameX), "2.22");
+    EXPECT_EQ(w.session().layout().value(LayoutSlot::NameX), "2.22");
     f.click(Id::IdClose);
     CardLayout written;
     ASSERT_TRUE(readLayoutFile(written, 0, f.dir.path()));
-    EXPECT_EQ(written.value(LayoutSlot::nameX), "2.22");
+    EXPECT_EQ(written.value(LayoutSlot::NameX), "2.22");
 }
 
 TEST(CardWindowOptions, OtherCardVersionDisablesTheCompleteCardControls)
@@ -567,13 +567,13 @@ TEST(CardWindowOptions, CompleteCardFromAnotherVersionDropsThatVersionsLayout)
     f.config.runOptions = [&](OptionsValues& values) {
         values.cardVersion = 2;
         loadLayoutDefaults(values.layout, 2);
-        values.layout.setValue(LayoutSlot::nameX, "2.22");
+        values.layout.setValue(LayoutSlot::NameX, "2.22");
         return kIdOk;
     };
     CPublisherCardDlg& w = f.open();
     f.click(Id::IdOptions);
     ASSERT_EQ(w.session().cardVersion(), 2);
-    ASSERT_EQ(w.session().layout().value(LayoutSlot::nameX), "2.22");
+    ASSERT_EQ(w.session().layout().value(LayoutSlot::NameX), "2.22");
     // The box is disabled outside version 0; its handler must still not
     // save the layout it replaces.
     w.enableControl(Id::IdFullCard, true);

@@ -80,9 +80,9 @@ TEST(LayoutDetailsOpening, RelabelsTheColumnsAndShowsEveryValue)
     for (int id : CLayoutDetailsDlg::fieldIds())
         EXPECT_EQ(d.fieldText(id), shown(layout, id)) << id;
     // Spot checks of the binding itself: X and Y of one item, the body, a column.
-    EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1035), LayoutSlot::birthDateX);
-    EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1047), LayoutSlot::birthDateY);
-    EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1067), LayoutSlot::bodyHeight);
+    EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1035), LayoutSlot::BirthDateX);
+    EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1047), LayoutSlot::BirthDateY);
+    EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1067), LayoutSlot::BodyHeight);
     EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1073), columnX(5));
     EXPECT_EQ(d.focus(), d.field(1031));
 }
@@ -191,9 +191,9 @@ TEST(LayoutDetailsOK, ReadsEveryFieldBackSevenCharactersAtMost)
     EXPECT_EQ(d.dialog.endResult(), kIdOk);
 
     CardLayout expected = layout;
-    expected.setValue(LayoutSlot::birthDateX, "1.23456");
-    expected.setValue(LayoutSlot::bodyTop, "1.40");
-    EXPECT_EQ(d.dialog.layout().value(LayoutSlot::birthDateX), "1.23456");
+    expected.setValue(LayoutSlot::BirthDateX, "1.23456");
+    expected.setValue(LayoutSlot::BodyTop, "1.40");
+    EXPECT_EQ(d.dialog.layout().value(LayoutSlot::BirthDateX), "1.23456");
     EXPECT_EQ(d.dialog.layout().value(columnX(5)), "3.5");
     EXPECT_EQ(d.dialog.layout(), expected); // every other byte, reserved ones too
     EXPECT_TRUE(d.messages().empty());
@@ -207,7 +207,7 @@ TEST(LayoutDetailsOK, AFieldEditedJustBeforeOKIsCheckedFirst)
         typeInto(d.field(1067), QStringLiteral("2.1"));
         QTest::keyClick(d.field(1067), Qt::Key_Return);
         ASSERT_TRUE(d.dialog.hasEnded());
-        EXPECT_EQ(d.dialog.layout().value(LayoutSlot::bodyHeight), "2.10");
+        EXPECT_EQ(d.dialog.layout().value(LayoutSlot::BodyHeight), "2.10");
     }
     // A refused value keeps the dialog open on that field, with one message
     // although the click on OK also took the focus from the field.

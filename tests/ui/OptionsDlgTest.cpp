@@ -52,7 +52,7 @@ OptionsValues windowValues()
     values.topMargin = "0.10";
     values.leftMargin = "0.20";
     values.layout = defaultsOf(0);
-    values.layout.setValue(LayoutSlot::nameX, "0.45");
+    values.layout.setValue(LayoutSlot::NameX, "0.45");
     return values;
 }
 
@@ -220,7 +220,7 @@ TEST(OptionsSpin, EachPressMovesOneHundredthWithinItsBounds)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " " + std::to_string(c.presses));
         OptionsValues values = windowValues();
-        const LayoutSlot slot = c.spin == Id::IdTopSpin ? LayoutSlot::bodyTop : LayoutSlot::bodyHeight;
+        const LayoutSlot slot = c.spin == Id::IdTopSpin ? LayoutSlot::BodyTop : LayoutSlot::BodyHeight;
         values.layout.setValue(slot, c.start);
         Options o(values);
         o.press(c.spin, c.presses);
@@ -232,7 +232,7 @@ TEST(OptionsSpin, EachPressMovesOneHundredthWithinItsBounds)
 TEST(OptionsSpin, TheButtonsOwnPositionStopsAtItsRangeAndTheStepSizeIsIgnored)
 {
     OptionsValues values = windowValues();
-    values.layout.setValue(LayoutSlot::bodyHeight, "1.98");
+    values.layout.setValue(LayoutSlot::BodyHeight, "1.98");
     Options o(values);
     o.press(Id::IdHeightSpin, 4);
     EXPECT_EQ(o.display(Id::IdHeightSpin), QStringLiteral("2.02"));
@@ -327,8 +327,8 @@ TEST(OptionsLayout, ResetAndDetailsReachTheCallerOnlyOnOK)
 {
     const CardLayout handedIn = windowValues().layout;
     CardLayout detailed = handedIn;
-    detailed.setValue(LayoutSlot::phoneY, "0.60");
-    detailed.setValue(LayoutSlot::bodyTop, "1.40");
+    detailed.setValue(LayoutSlot::PhoneY, "0.60");
+    detailed.setValue(LayoutSlot::BodyTop, "1.40");
 
     struct Case {
         const char* name;
@@ -367,7 +367,7 @@ TEST(OptionsLayout, ResetAndDetailsReachTheCallerOnlyOnOK)
                 EXPECT_TRUE(reached);
             }
             // The spin displays follow the working layout either way.
-            const QString top = QString::fromLatin1(std::string(dialog.layout().value(LayoutSlot::bodyTop)));
+            const QString top = QString::fromLatin1(std::string(dialog.layout().value(LayoutSlot::BodyTop)));
             EXPECT_EQ(qobject_cast<QLabel*>(dialog.spinBuddy(COptionsDlg::IdTopSpin))->text(), top);
             EXPECT_EQ(dialog.spinPosition(COptionsDlg::IdTopSpin), layoutValueHundredths(top.toStdString()));
             QTest::mouseClick(dialog.control(c.optionsEnd), Qt::LeftButton);
@@ -391,15 +391,15 @@ TEST(OptionsLayout, DetailsOpenOnACopyOfTheWorkingLayoutAndItsVersion)
         seen = details.layout();
         seenVersion = details.cardVersion();
         CardLayout changed = details.layout();
-        changed.setValue(LayoutSlot::bodyTop, "1.10"); // not taken: cancelled
+        changed.setValue(LayoutSlot::BodyTop, "1.10"); // not taken: cancelled
         details.setLayout(changed);
         return kIdCancel;
     });
     o.click(Id::IdDetails);
-    EXPECT_EQ(seen.value(LayoutSlot::bodyTop), "1.34");
-    EXPECT_EQ(seen.value(LayoutSlot::nameX), "0.45");
+    EXPECT_EQ(seen.value(LayoutSlot::BodyTop), "1.34");
+    EXPECT_EQ(seen.value(LayoutSlot::NameX), "0.45");
     EXPECT_EQ(seenVersion, 0);
-    EXPECT_EQ(o.dialog.layout().value(LayoutSlot::bodyTop), "1.34");
+    EXPECT_EQ(o.dialog.layout().value(LayoutSlot::BodyTop), "1.34");
     EXPECT_EQ(o.display(Id::IdTopSpin), QStringLiteral("1.34"));
 }
 
@@ -417,7 +417,7 @@ TEST(OptionsCardVersion, SwitchingWritesTheOldVersionAtOnceAndLoadsTheNew)
         SCOPED_TRACE(c.name);
         Options o(windowValues(), false);
         CardLayout stored = defaultsOf(1);
-        stored.setValue(LayoutSlot::bodyHeight, "1.75");
+        stored.setValue(LayoutSlot::BodyHeight, "1.75");
         if (c.newVersionFile)
             ASSERT_TRUE(writeLayoutFile(stored, 1, o.dir.path()));
         o.open();
@@ -432,7 +432,7 @@ TEST(OptionsCardVersion, SwitchingWritesTheOldVersionAtOnceAndLoadsTheNew)
         EXPECT_EQ(written, working);
         const CardLayout expected = c.newVersionFile ? stored : defaultsOf(1);
         EXPECT_EQ(o.dialog.layout(), expected);
-        EXPECT_EQ(o.display(Id::IdHeightSpin), QString::fromLatin1(std::string(expected.value(LayoutSlot::bodyHeight))));
+        EXPECT_EQ(o.display(Id::IdHeightSpin), QString::fromLatin1(std::string(expected.value(LayoutSlot::BodyHeight))));
 
         // Cancel does not take the write back.
         o.click(kIdCancel);
