@@ -37,7 +37,7 @@ namespace {
 using namespace quorvel;
 namespace fs = std::filesystem;
 
-constexpr int dpi = 600;
+constexpr int kDpi = 600;
 
 // A congregation written once into a temporary folder and loaded the way
 // the exporter loads it.
@@ -97,7 +97,7 @@ struct Congregation {
         options.fullCard = full;
         options.monthOn.fill(true);
         options.today = std::array<int, 3>{2026, 3, 15};
-        options.resolution = dpi;
+        options.resolution = kDpi;
         return options;
     }
 };
@@ -117,10 +117,10 @@ Congregation& small()
 // The drawing of one card as it reaches the painter.
 bench::PaintRecording record(const CardData& card)
 {
-    bench::RecordingDevice device(QPageSize(QPageSize::A4).sizePixels(dpi), dpi, dpi);
+    bench::RecordingDevice device(QPageSize(QPageSize::A4).sizePixels(kDpi), kDpi, kDpi);
     {
         QPainter painter(&device);
-        QtDrawingSurface surface(painter, dpi, dpi);
+        QtDrawingSurface surface(painter, kDpi, kDpi);
         printCard(surface, card);
     }
     return device.take();
@@ -170,7 +170,7 @@ void BM_ExportAllCardsToPdf(benchmark::State& state)
             QPdfWriter writer(&file);
             writer.setPageSize(QPageSize(QPageSize::A4));
             writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            writer.setResolution(dpi);
+            writer.setResolution(kDpi);
             writer.setCreator(QStringLiteral("quorvel-print"));
             writer.setTitle(QStringLiteral("Card Header"));
             QPainter painter(&writer);
@@ -206,9 +206,9 @@ void savePng(const QImage& image, const fs::path& path)
 
 QImage blankSheet(QImage::Format format)
 {
-    QImage image(QPageSize(QPageSize::A4).sizePixels(dpi), format);
+    QImage image(QPageSize(QPageSize::A4).sizePixels(kDpi), format);
     image.fill(Qt::white);
-    const int dotsPerMeter = qRound(dpi / 0.0254);
+    const int dotsPerMeter = qRound(kDpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     return image;
@@ -260,7 +260,7 @@ void BM_CompleteCardToPngVersusColour(benchmark::State& state)
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setRenderHint(QPainter::TextAntialiasing);
-            QtDrawingSurface surface(painter, dpi, dpi);
+            QtDrawingSurface surface(painter, kDpi, kDpi);
             printCard(surface, card);
         }
         savePng(image, c.dir / "colour.png");

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr std::size_t settingsSize = 16;
+constexpr std::size_t kSettingsSize = 16;
 
 struct Reader {
     const std::uint8_t* data;
@@ -51,7 +51,7 @@ struct Reader {
     }
 };
 
-const char* const languageCodes[] = {"french", "portuguese", "hun", "cz", "rus", "ell", "lt",
+const char* const kLanguageCodes[] = {"french", "portuguese", "hun", "cz", "rus", "ell", "lt",
                                      "turkish", "rom", "polish", "sk", "english", "german", "spanish"};
 
 void checkBooks(const quorvel::RecordingSurface& surface)
@@ -73,10 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace quorvel;
 
-    std::array<std::uint8_t, settingsSize> s{};
-    for (std::size_t i = 0; i < settingsSize && i < size; ++i)
+    std::array<std::uint8_t, kSettingsSize> s{};
+    for (std::size_t i = 0; i < kSettingsSize && i < size; ++i)
         s[i] = data[i];
-    Reader in{data + (size < settingsSize ? size : settingsSize), size < settingsSize ? 0 : size - settingsSize};
+    Reader in{data + (size < kSettingsSize ? size : kSettingsSize), size < kSettingsSize ? 0 : size - kSettingsSize};
 
     const int versions = cardVersionCount() > 0 ? cardVersionCount() : 1;
     const int cardVersion = s[3] % versions;
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         removeFuzzFile(layoutFileName(0).c_str());
 
     const LanguageProfile language =
-        LanguageProfile::fromCode(languageCodes[s[5] % (sizeof languageCodes / sizeof *languageCodes)]);
+        LanguageProfile::fromCode(kLanguageCodes[s[5] % (sizeof kLanguageCodes / sizeof *kLanguageCodes)]);
     const int dpi = 72 + (s[6] | (s[7] << 8)) % (2400 - 72 + 1);
     const CardDates dates = CardDates::fromToday(1900 + (s[8] | (s[9] << 8)) % 300, 1 + s[10] % 12);
     std::array<bool, 12> monthOn{};

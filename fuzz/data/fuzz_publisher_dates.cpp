@@ -8,11 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    constexpr std::size_t recordSize = quorvel::publisher_layout::kRecordSize;
+    constexpr std::size_t kRecordSize = quorvel::publisher_layout::kRecordSize;
     static auto table = std::make_unique<quorvel::PublisherTable>();
     std::uint8_t* record = table->record(1).bytes();
-    std::memset(record, 0, recordSize);
-    std::memcpy(record, data, size < recordSize ? size : recordSize);
+    std::memset(record, 0, kRecordSize);
+    std::memcpy(record, data, size < kRecordSize ? size : kRecordSize);
     table->recordCount = 2;
 
     static const quorvel::LanguageProfile languages[] = {quorvel::LanguageProfile::fromCode("french"),

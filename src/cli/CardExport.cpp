@@ -28,7 +28,7 @@ namespace {
 
 // The longest password line that is compared at all; the data holds at most
 // 20 characters, so anything longer is wrong whatever it says.
-constexpr std::size_t maxPasswordLine = 256;
+constexpr std::size_t kMaxPasswordLine = 256;
 
 enum class PasswordRead { Ok, Unreadable, TooLong };
 
@@ -38,7 +38,7 @@ PasswordRead readPasswordFile(const std::string& path, std::string& password)
     std::string bytes;
     bool complete = false;
     // The line, its CR LF, and one byte more to see that it went on.
-    if (!readRegularFile(path, maxPasswordLine + 3, bytes, &complete))
+    if (!readRegularFile(path, kMaxPasswordLine + 3, bytes, &complete))
         return PasswordRead::Unreadable;
     const auto end = bytes.find('\n');
     if (end == std::string::npos && !complete)
@@ -46,7 +46,7 @@ PasswordRead readPasswordFile(const std::string& path, std::string& password)
     password = bytes.substr(0, end);
     if (!password.empty() && password.back() == '\r')
         password.pop_back();
-    return password.size() > maxPasswordLine ? PasswordRead::TooLong : PasswordRead::Ok;
+    return password.size() > kMaxPasswordLine ? PasswordRead::TooLong : PasswordRead::Ok;
 }
 
 std::array<int, 3> todayLocal()

@@ -10,7 +10,7 @@
 namespace quorvel {
 namespace {
 
-constexpr const char* replacementCharacter = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 
 // One conversion descriptor per direction and code page, opened on first use
 // and kept: the list fills and sorts decode hundreds of names in a row.
@@ -62,7 +62,7 @@ std::string decodeText(std::string_view bytes, const char* codePage)
             if (c < 0x80)
                 out += static_cast<char>(c);
             else
-                out += replacementCharacter;
+                out += kReplacementCharacter;
         }
         return out;
     }
@@ -82,7 +82,7 @@ std::string decodeText(std::string_view bytes, const char* codePage)
             continue;
         // A byte the code page does not define (or a cut sequence): one
         // replacement character for it, then go on with the next byte.
-        out += replacementCharacter;
+        out += kReplacementCharacter;
         ++in;
         --inLeft;
         iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);

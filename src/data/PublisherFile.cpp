@@ -27,7 +27,7 @@ FileHandle openForReading(const std::filesystem::path& directory, const char* na
 constexpr int kScrambleBase = 37;
 // Bytes of this value in the names (and the start of the address) were left
 // alone by the records program, so they are left alone here too.
-constexpr std::uint8_t keptByte = 175;
+constexpr std::uint8_t kKeptByte = 175;
 
 // Field ends the records program relies on; forced to zero before restoring.
 constexpr std::size_t kForcedTerminators[] = {22, 43, 106, 121, 160, 169};
@@ -52,7 +52,7 @@ void restoreField(std::uint8_t* record, std::size_t offset, int multiplier, std:
     const std::size_t length = lengthToZero(record, offset); // fixed before anything changes
     for (std::size_t i = 0; i < length; ++i) {
         std::uint8_t& b = record[offset + i];
-        if (i < keepBelow && b == keptByte)
+        if (i < keepBelow && b == kKeptByte)
             continue;
         b = shifted(b, multiplier, i);
     }

@@ -68,7 +68,7 @@ void loadLayoutDefaults(CardLayout& layout, int version)
         layout.setValue(2 * k + 1, loadString(LayoutYDefaultsFirst + base + k));
     }
     for (int j = 0; j < 9; ++j)
-        layout.setValue(bodyTop + j, loadString(LayoutBodyDefaultsFirst + base + j));
+        layout.setValue(BodyTop + j, loadString(LayoutBodyDefaultsFirst + base + j));
 }
 
 bool readLayoutFile(CardLayout& layout, int version, const std::filesystem::path& directory)

@@ -11,13 +11,13 @@ namespace quorvel {
 // Slots of the card layout: 50 slots of 8 bytes, each a measurement in
 // inches held as text ("0.30"), at most 7 characters and a NUL.
 enum LayoutSlot : int {
-    nameX = 0, nameY, addressX, addressY, phoneX, phoneY, mobileX, mobileY,
-    birthDateX, birthDateY, baptismDateX, baptismDateY, anointedX, anointedY,
-    elderX, elderY, pioneerX, pioneerY, servantX, servantY, maleX, maleY,
-    femaleX, femaleY,
+    NameX = 0, NameY, AddressX, AddressY, PhoneX, PhoneY, MobileX, MobileY,
+    BirthDateX, BirthDateY, BaptismDateX, BaptismDateY, AnointedX, AnointedY,
+    ElderX, ElderY, PioneerX, PioneerY, ServantX, ServantY, MaleX, MaleY,
+    FemaleX, FemaleY,
     // 24 .. 39 reserved
-    bodyTop = 40, bodyHeight = 41,
-    columnX0 = 42, // columnX[c] is slot 42 + c, c = 0 .. 6
+    BodyTop = 40, BodyHeight = 41,
+    ColumnX0 = 42, // columnX[c] is slot 42 + c, c = 0 .. 6
     // 49 reserved
 };
 
@@ -27,7 +27,7 @@ constexpr int kLayoutSize = kLayoutSlotCount * kLayoutSlotSize; // 400 bytes
 constexpr int kHeaderItemCount = 12;
 constexpr int kColumnCount = 7;
 
-inline constexpr LayoutSlot columnX(int c) { return static_cast<LayoutSlot>(columnX0 + c); }
+inline constexpr LayoutSlot columnX(int c) { return static_cast<LayoutSlot>(ColumnX0 + c); }
 
 // The byte image is the file format: it is copied and written whole, so the
 // reserved slots keep whatever they hold.

@@ -26,7 +26,7 @@ void renderCardBody(DrawingSurface& surface, const CardData& card)
     const int remarksX = full ? Lm + b.column[5] + g.rx / 15 : Lm + g.x(columnX(6));
 
     const SurfaceObject figureFont = surface.createFont(
-        {"Arial", bodyFigureFontHeight(g.ry), 400, card.language.charset, font_family::defaultPitch | font_family::swiss});
+        {"Arial", bodyFigureFontHeight(g.ry), 400, card.language.charset, kDefaultPitch | kSwissFamily});
     const SurfaceObject previousFont = surface.select(figureFont);
     GridFonts gridFonts;
     if (full) {

@@ -35,7 +35,7 @@ HeaderFrame drawFrameTitle(DrawingSurface& surface, const CardData& card, const 
     const int titleTenths = card.language.is("Ita") ? 105 : 110;
     const SurfaceObject titleFont = surface.createFont(
         {"Times New Roman", fontHeightForTenths(titleTenths, g.ry), 700, charset,
-         font_family::variablePitch | font_family::roman});
+         kVariablePitch | kRomanFamily});
     SurfaceObject previous = surface.select(titleFont);
     surface.setTextAlign({HAlign::Center, VAlign::Top, false});
     surface.textOut(g.left + W / 2, g.top, loadString(CardTitle));
@@ -43,7 +43,7 @@ HeaderFrame drawFrameTitle(DrawingSurface& surface, const CardData& card, const 
 
     HeaderFrame frame;
     frame.captionFont = surface.createFont({"Arial", fontHeightForTenths(70, g.ry), 400, charset,
-                                            font_family::variablePitch | font_family::swiss});
+                                            kVariablePitch | kSwissFamily});
     previous = surface.select(frame.captionFont);
     surface.setTextAlign({HAlign::Left, VAlign::Top, false});
     const int labelX = g.left + W - tableEntryToUnits(loadString(CardFrameOffset), 0, g.rx);
@@ -69,7 +69,7 @@ void drawFrameAppointments(DrawingSurface& surface, const CardData& card, const 
     surface.select(frame.captionFont);
     surface.setTextAlign({HAlign::Right, VAlign::Top, true});
     // The appointment row was measured on a slightly taller inch.
-    surface.moveTo(g.left + g.cardWidth(), g.top + inchesToUnits(card.layout.value(servantY), ry + ry / 20));
+    surface.moveTo(g.left + g.cardWidth(), g.top + inchesToUnits(card.layout.value(ServantY), ry + ry / 20));
     surface.textOut(0, 0, loadString(CardServantCaption));
     const Point p = surface.currentPosition();
     drawCheckBox(surface, p.x - rx / 18, p.y + ry / 12, appointment == 1);
@@ -131,26 +131,26 @@ void drawFrameCaptions(DrawingSurface& surface, const CardData& card, const Card
     const SurfaceObject previousPen = surface.select(rulePen);
     surface.setTextAlign({HAlign::Left, VAlign::Top, true});
 
-    captionWithRule(surface, g, {Lm, Tm + g.y(nameY) + ry / 20}, 1423, Lm + W);
-    captionWithRule(surface, g, {Lm, Tm + g.y(addressY) + ry / 15}, 1424, Lm + W);
-    const int yt = Tm + g.y(phoneY) + ry / 15;
+    captionWithRule(surface, g, {Lm, Tm + g.y(NameY) + ry / 20}, CardNameCaption, Lm + W);
+    captionWithRule(surface, g, {Lm, Tm + g.y(AddressY) + ry / 15}, CardAddressCaption, Lm + W);
+    const int yt = Tm + g.y(PhoneY) + ry / 15;
     if (cr) {
         // One telephone line holds both numbers: no mobile caption.
-        captionWithRule(surface, g, {Lm, yt}, 1425, Lm + W / 2);
-        captionWithRule(surface, g, {Lm + W / 2 + rx / 20, yt}, 1427, Lm + W);
+        captionWithRule(surface, g, {Lm, yt}, CardPhoneCaption, Lm + W / 2);
+        captionWithRule(surface, g, {Lm + W / 2 + rx / 20, yt}, CardBirthDateCaption, Lm + W);
     } else {
-        captionWithRule(surface, g, {Lm, yt}, 1425, Lm + W / 3);
-        captionWithRule(surface, g, {Lm + W / 3 + rx / 20, yt}, 1426, Lm + 2 * (W / 3));
-        captionWithRule(surface, g, {Lm + 2 * (W / 3) + rx / 20, yt}, 1427, Lm + W);
+        captionWithRule(surface, g, {Lm, yt}, CardPhoneCaption, Lm + W / 3);
+        captionWithRule(surface, g, {Lm + W / 3 + rx / 20, yt}, CardMobileCaption, Lm + 2 * (W / 3));
+        captionWithRule(surface, g, {Lm + 2 * (W / 3) + rx / 20, yt}, CardBirthDateCaption, Lm + W);
     }
-    const int yb = Tm + inchesToUnits(card.layout.value(baptismDateY), ry + ry / 20) + ry / 15;
+    const int yb = Tm + inchesToUnits(card.layout.value(BaptismDateY), ry + ry / 20) + ry / 15;
     // The baptism rule's end depends on where its own caption ends.
     surface.moveTo(Lm, yb);
     surface.textOut(0, 0, loadString(CardBaptismDateCaption));
     const Point e = surface.currentPosition();
     surface.moveTo(e.x + rx / 20, e.y + ry / 12);
     surface.lineTo(e.x + rx / 20 + frame.gap, e.y + ry / 12);
-    captionWithRule(surface, g, {e.x + 2 * (rx / 20) + frame.gap, yb}, 1429, frame.xlim);
+    captionWithRule(surface, g, {e.x + 2 * (rx / 20) + frame.gap, yb}, CardAnointedCaption, frame.xlim);
 
     restoreAndDelete(surface, previousPen, rulePen);
 }

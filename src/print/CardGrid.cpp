@@ -31,15 +31,15 @@ BodyGeometry bodyGeometry(const CardData& card, const CardGeometry& g)
     for (int j = 0; j < 6; ++j)
         b.column[j] = tableEntryToUnits(columns, j, g.rx);
     b.column[6] = g.rx * 550 / 100;
-    b.y0 = g.top + g.y(bodyTop) + (card.fullCard ? g.ry / 50 : 0);
-    b.rowHeight = g.y(bodyHeight) / 12;
+    b.y0 = g.top + g.y(BodyTop) + (card.fullCard ? g.ry / 50 : 0);
+    b.rowHeight = g.y(BodyHeight) / 12;
     return b;
 }
 
 GridFonts createGridFonts(DrawingSurface& surface, const CardData& card, const CardGeometry& g)
 {
     const int charset = card.language.charset;
-    const int family = font_family::variablePitch | font_family::roman;
+    const int family = kVariablePitch | kRomanFamily;
     return {surface.createFont({"Times New Roman", fontHeightForTenths(65, g.ry), 400, charset, family}),
             surface.createFont({"Times New Roman", fontHeightForTenths(70, g.ry), 400, charset, family})};
 }

@@ -61,28 +61,28 @@ void renderCardHeader(DrawingSurface& surface, const CardData& card)
         frame = drawFrameTitle(surface, card, g);
 
     const SurfaceObject dataFont =
-        surface.createFont({"Arial", fontHeightForTenths(100, g.ry), 400, kDefaultCharset, font_family::defaultPitch});
+        surface.createFont({"Arial", fontHeightForTenths(100, g.ry), 400, kDefaultCharset, kDefaultPitch});
     const SurfaceObject previousFont = surface.select(dataFont);
     surface.setTextAlign({HAlign::Left, VAlign::Top, false});
 
     // 1. name
-    drawItem(surface, g, itemX(nameX, 0), g.y(nameY), card.displayName);
+    drawItem(surface, g, itemX(NameX, 0), g.y(NameY), card.displayName);
 
     // 2. sex mark: female wins when both bits are set; an x of 0 means no mark.
     if (!full && card.printSexMark) {
-        LayoutSlot sx = nameX, sy = nameY;
+        LayoutSlot sx = NameX, sy = NameY;
         bool mark = false;
         if (record.isFemale()) {
-            sx = femaleX, sy = femaleY, mark = true;
+            sx = FemaleX, sy = FemaleY, mark = true;
         } else if (record.isMale()) {
-            sx = maleX, sy = maleY, mark = true;
+            sx = MaleX, sy = MaleY, mark = true;
         }
         if (mark && g.x(sx) != 0)
             drawItem(surface, g, g.x(sx), g.y(sy), kMarkText);
     }
 
     // 3. address
-    drawItem(surface, g, itemX(addressX, 1), g.y(addressY), decodeText(record.address(), codePage));
+    drawItem(surface, g, itemX(AddressX, 1), g.y(AddressY), decodeText(record.address(), codePage));
 
     // 4. telephone; "CR" puts both numbers on the one telephone line.
     std::string phone = decodeText(record.homePhone(), codePage);
@@ -92,14 +92,14 @@ void renderCardHeader(DrawingSurface& surface, const CardData& card)
             phone += " / ";
         phone += card.mobileText;
     }
-    drawItem(surface, g, itemX(phoneX, 2), g.y(phoneY), phone);
+    drawItem(surface, g, itemX(PhoneX, 2), g.y(PhoneY), phone);
 
     // 5. mobile
     if (!cr)
-        drawItem(surface, g, itemX(mobileX, 3), g.y(mobileY), card.mobileText);
+        drawItem(surface, g, itemX(MobileX, 3), g.y(MobileY), card.mobileText);
 
     // 6. date of birth
-    drawItem(surface, g, itemX(birthDateX, 4), g.y(birthDateY),
+    drawItem(surface, g, itemX(BirthDateX, 4), g.y(BirthDateY),
              formatPublisherDate(table, index, PublisherDate::Birth, card.dateFormat, language));
 
     if (full)
@@ -107,13 +107,13 @@ void renderCardHeader(DrawingSurface& surface, const CardData& card)
 
     // 7, 8. appointment marks
     if (!full && record.appointment() == 2)
-        drawItem(surface, g, g.x(elderX), g.y(elderY), kMarkText);
+        drawItem(surface, g, g.x(ElderX), g.y(ElderY), kMarkText);
     if (!full && record.appointment() == 1)
-        drawItem(surface, g, g.x(servantX), g.y(servantY), kMarkText);
+        drawItem(surface, g, g.x(ServantX), g.y(ServantY), kMarkText);
 
     // 9. date of baptism
-    const int baptismY = g.y(baptismDateY) + (full ? g.ry / 25 : 0);
-    drawItem(surface, g, itemX(baptismDateX, 5), baptismY,
+    const int baptismY = g.y(BaptismDateY) + (full ? g.ry / 25 : 0);
+    drawItem(surface, g, itemX(BaptismDateX, 5), baptismY,
              formatPublisherDate(table, index, PublisherDate::Baptism, card.dateFormat, language));
 
     // 10. anointed or other sheep, on the baptism line, only for the baptised
@@ -129,13 +129,13 @@ void renderCardHeader(DrawingSurface& surface, const CardData& card)
                 text = removeAll(text, "[   ] ");
             }
         }
-        drawItem(surface, g, itemX(anointedX, 6), y, text);
+        drawItem(surface, g, itemX(AnointedX, 6), y, text);
     }
 
     // 11. pioneer mark of the report month
     const int reportSlot = ((card.dates.reportYear % 2) + 2) % 2;
     if (!full && pioneerMonthStatus(record, card.dates.reportMonth, reportSlot) == 2)
-        drawItem(surface, g, g.x(pioneerX), g.y(pioneerY), kMarkText);
+        drawItem(surface, g, g.x(PioneerX), g.y(PioneerY), kMarkText);
 
     if (full)
         drawFrameCaptions(surface, card, g, frame);

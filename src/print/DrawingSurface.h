@@ -28,12 +28,10 @@ struct Color {
 };
 
 // Pitch and family byte of a font request, as the card's fonts name them.
-namespace font_family {
-constexpr int defaultPitch = 0x00;
-constexpr int variablePitch = 0x02;
-constexpr int roman = 0x10;
-constexpr int swiss = 0x20;
-} // namespace font_family
+constexpr int kDefaultPitch = 0x00;
+constexpr int kVariablePitch = 0x02;
+constexpr int kRomanFamily = 0x10;
+constexpr int kSwissFamily = 0x20;
 
 struct FontSpec {
     std::string face;   // "Arial", "Times New Roman"

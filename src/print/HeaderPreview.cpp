@@ -57,7 +57,7 @@ void drawHeaderFrame(DrawingSurface& surface, const Rect& box, const HeaderPrevi
     const int R = g.R;
 
     const SurfaceObject captionFont =
-        surface.createFont({"Arial", 9, 400, input.language.charset, font_family::swiss});
+        surface.createFont({"Arial", 9, 400, input.language.charset, kSwissFamily});
     const SurfaceObject keptFont = surface.select(captionFont);
 
     surface.rectangle(0, 0, width + 1, height + 1);

@@ -33,9 +33,9 @@ namespace quorvel {
 
 namespace {
 
-const char* const controlIdProperty = "quorvelControlId";
+const char* const kControlIdProperty = "quorvelControlId";
 // Set on a button whose text is shown as written, ampersands included.
-const char* const asWrittenProperty = "quorvelTextAsWritten";
+const char* const kAsWrittenProperty = "quorvelTextAsWritten";
 
 CDialog::MessageHandler& messageHandler()
 {
@@ -160,7 +160,7 @@ QWidget* CDialog::placeControl(const ControlTemplate& control)
     widget->setEnabled(!(control.style & StyleDisabled));
     if (control.style & StyleHidden)
         widget->setVisible(false);
-    widget->setProperty(controlIdProperty, control.id);
+    widget->setProperty(kControlIdProperty, control.id);
     if (control.id != -1) {
         widget->setObjectName(QStringLiteral("control%1").arg(control.id));
         m_controls[control.id] = widget;
@@ -272,9 +272,9 @@ void CDialog::connectControl(int id, QWidget* widget)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         connect(button, &QAbstractButton::clicked, this, [this, id] {
-            if (id == IDOK)
+            if (id == kIdOk)
                 onOK();
-            else if (id == IDCANCEL)
+            else if (id == kIdCancel)
                 onCancel();
             else
                 onClicked(id);
@@ -341,7 +341,7 @@ void CDialog::takeOver(int id, QWidget* replacement)
     replacement->setFont(old->font());
     replacement->setFocusPolicy(old->focusPolicy());
     replacement->setObjectName(old->objectName());
-    replacement->setProperty(controlIdProperty, id);
+    replacement->setProperty(kControlIdProperty, id);
     if (auto* oldList = qobject_cast<QListWidget*>(old)) {
         if (auto* newList = qobject_cast<QListWidget*>(replacement)) {
             newList->setSelectionMode(oldList->selectionMode());
@@ -457,7 +457,7 @@ void CDialog::setControlText(int id, const QString& text)
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        button->setProperty(asWrittenProperty, false);
+        button->setProperty(kAsWrittenProperty, false);
         button->setText(text);
         fitToText(id, button);
     } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
@@ -475,7 +475,7 @@ void CDialog::setControlTextAsWritten(int id, const QString& text)
         return;
     }
     // A doubled ampersand draws one and marks no shortcut letter.
-    button->setProperty(asWrittenProperty, true);
+    button->setProperty(kAsWrittenProperty, true);
     button->setText(QString(text).replace(u'&', QStringLiteral("&&")));
     fitToText(id, button);
 }
@@ -488,7 +488,7 @@ QString CDialog::controlText(int id) const
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         return edit->text();
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        if (button->property(asWrittenProperty).toBool())
+        if (button->property(kAsWrittenProperty).toBool())
             return QString(button->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
         return button->text();
     }
@@ -721,13 +721,13 @@ bool CDialog::isUserMovingOn(const QFocusEvent* event) const
     if (m_ended || event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return false;
     QWidget* next = QApplication::focusWidget();
-    return !next || next != control(IDCANCEL);
+    return !next || next != control(kIdCancel);
 }
 
 bool CDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
-        const QVariant id = watched->property(controlIdProperty);
+        const QVariant id = watched->property(kControlIdProperty);
         if (id.isValid() && id.toInt() != -1 && qobject_cast<QLineEdit*>(watched)
             && isUserMovingOn(static_cast<QFocusEvent*>(event)))
             onEditKillFocus(id.toInt());

@@ -16,9 +16,10 @@ class QPainter;
 
 namespace quorvel {
 
-// Result codes of a modal dialog.
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
+// Result codes of a modal dialog; also the numbers of the OK and Cancel
+// buttons in the dialog templates, whose clicks reach onOK and onCancel.
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
 
 // A modal dialog built from a template of the resources. Every control is
 // addressed by its template number; user actions reach the virtual
@@ -32,7 +33,7 @@ public:
     ~CDialog() override;
 
     // Runs the initialisation (once) and, unless it ended the dialog
-    // already, the modal loop. Returns IDOK, IDCANCEL or the code given to
+    // already, the modal loop. Returns kIdOk, kIdCancel or the code given to
     // endDialog; -1 when the template is missing.
     int doModal();
     // Runs the initialisation hook once without entering the modal loop.
@@ -121,8 +122,8 @@ protected:
     // Initialisation hook: true puts the focus on the first control in tab
     // order; false means the hook placed the focus itself.
     virtual bool onInitDialog() { return true; }
-    virtual void onOK() { endDialog(IDOK); }
-    virtual void onCancel() { endDialog(IDCANCEL); }
+    virtual void onOK() { endDialog(kIdOk); }
+    virtual void onCancel() { endDialog(kIdCancel); }
     virtual void onClicked(int id) {}
     virtual void onEditChanged(int id) {}
     virtual void onEditKillFocus(int id) {}

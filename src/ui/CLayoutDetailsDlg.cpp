@@ -29,9 +29,9 @@ int CLayoutDetailsDlg::fieldSlot(int id)
     if (id >= IdFirstY && id <= IdLastY)
         return 2 * (id - IdFirstY) + 1;
     if (id == IdBodyTop)
-        return bodyTop;
+        return BodyTop;
     if (id == IdBodyHeight)
-        return bodyHeight;
+        return BodyHeight;
     if (id >= IdFirstColumn && id <= IdRemarksColumn)
         return columnX(id - IdFirstColumn);
     return -1;

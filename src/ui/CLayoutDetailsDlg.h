@@ -18,8 +18,8 @@ public:
     // The one private message this dialog posts to itself: check a field
     // once its focus change has finished. The toolkit delivers it to
     // onPrivateMessage with the field's number as its value.
-    static constexpr int WM_USER = 0x0400;
-    static constexpr int WM_VALIDATEFIELD = WM_USER + 100;
+    static constexpr int kFirstPrivateMessage = 0x0400;
+    static constexpr int kValidateFieldMessage = kFirstPrivateMessage + 100;
 
     enum ControlId : int {
         IdFirstX = 1031, // header item k: X in 1031 + k, Y in 1043 + k

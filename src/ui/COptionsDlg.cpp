@@ -98,8 +98,8 @@ bool COptionsDlg::onInitDialog()
 
 void COptionsDlg::refreshSpinDisplays()
 {
-    showSpinValue(IdTopSpin, bodyTop);
-    showSpinValue(IdHeightSpin, bodyHeight);
+    showSpinValue(IdTopSpin, BodyTop);
+    showSpinValue(IdHeightSpin, BodyHeight);
 }
 
 void COptionsDlg::showSpinValue(int spinId, LayoutSlot slot)
@@ -122,7 +122,7 @@ int COptionsDlg::onSpinStep(int id, int step)
     if (id != IdTopSpin && id != IdHeightSpin)
         return 0;
     const bool top = id == IdTopSpin;
-    const LayoutSlot slot = top ? bodyTop : bodyHeight;
+    const LayoutSlot slot = top ? BodyTop : BodyHeight;
     const int lower = top ? kTopLower : kHeightLower;
     const int upper = top ? kTopUpper : kHeightUpper;
 
@@ -210,7 +210,7 @@ void COptionsDlg::openDetails()
     details.setLayout(m_layout);
     details.setCardVersion(m_cardVersion);
     const int result = m_runDetails ? m_runDetails(details) : details.doModal();
-    if (result == IDOK)
+    if (result == kIdOk)
         m_layout = details.layout();
     refreshSpinDisplays();
 }
@@ -246,10 +246,10 @@ int runOptionsDialog(OptionsValues& values, const std::filesystem::path& dataDir
     dialog.setPrinter(&printer);
     dialog.setPrinterSetup(printerSetup);
     const int result = dialog.doModal();
-    if (result != IDOK)
-        return IDCANCEL;
+    if (result != kIdOk)
+        return kIdCancel;
     dialog.getValues(values);
-    return IDOK;
+    return kIdOk;
 }
 
 } // namespace quorvel

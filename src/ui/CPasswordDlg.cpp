@@ -19,7 +19,7 @@ void CPasswordDlg::refuse()
     setControlText(kTextId, sorry);
     setTitle(sorry);
     if (m_failedOnce)
-        endDialog(IDCANCEL);
+        endDialog(kIdCancel);
     m_failedOnce = true;
 }
 
@@ -46,7 +46,7 @@ void CPasswordDlg::onEditChanged(int id)
     const QString typed = controlText(kEditId);
     if (matches(typed)) {
         m_passwordAccepted = true;
-        endDialog(IDOK);
+        endDialog(kIdOk);
         return;
     }
     if (typed.toUcs4().size() > kMaxPasswordLength)

@@ -284,8 +284,8 @@ void CPublisherCardDlg::onOptions()
     values.fullCard = session.fullCard();
     values.layout = session.layout();
 
-    const int result = m_config.runOptions ? m_config.runOptions(values) : IDCANCEL;
-    if (result == IDOK) {
+    const int result = m_config.runOptions ? m_config.runOptions(values) : kIdCancel;
+    if (result == kIdOk) {
         if (values.dateFormat != session.dateFormat() || values.topMargin != session.topMargin()
             || values.leftMargin != session.leftMargin() || values.cardVersion != session.cardVersion()
             || values.layout != session.layout())
@@ -361,7 +361,7 @@ void CPublisherCardDlg::closeWindow()
     // would replace the user's layout with zeros.
     if (!m_closedWhileOpening)
         m_session.saveLayout();
-    endDialog(IDCANCEL);
+    endDialog(kIdCancel);
 }
 
 void CPublisherCardDlg::paintHeaderPreview(DrawingSurface& surface, const Rect& box)

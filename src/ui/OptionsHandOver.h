@@ -20,7 +20,7 @@ struct OptionsValues {
     CardLayout layout;
 };
 
-// Runs the Options dialog on the copies; returns IDOK or IDCANCEL.
+// Runs the Options dialog on the copies; returns kIdOk or kIdCancel.
 using OptionsRunner = std::function<int(OptionsValues& values)>;
 
 } // namespace quorvel

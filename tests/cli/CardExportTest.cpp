@@ -287,7 +287,7 @@ struct DefaultsCase {
 };
 void PrintTo(const DefaultsCase& row, std::ostream* out) { *out << row.name; }
 
-const DefaultsCase defaultsCases[] = {
+const DefaultsCase kDefaultsCases[] = {
     {"NovemberNoTotalsOffered", "--today 2024-12-05", "Jean-Baptiste Dupont", 1},
     {"TotalsAskedFor", "--today 2024-12-05 --totals", "Jean-Baptiste Dupont", 2},
     {"AugustTotalsOffered", "--today 2025-09-05", "Jean-Baptiste Dupont", 2},
@@ -319,7 +319,7 @@ TEST_P(ExporterDefaults, FollowTheWindow)
     EXPECT_EQ(count(text, "11½"), GetParam().hours) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExporterDefaults, ::testing::ValuesIn(defaultsCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ExporterDefaults, ::testing::ValuesIn(kDefaultsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Password files of every odd kind: read no further than a line can matter,
@@ -331,7 +331,7 @@ struct PasswordFileCase {
 };
 void PrintTo(const PasswordFileCase& row, std::ostream* out) { *out << row.name; }
 
-const PasswordFileCase passwordFileCases[] = {
+const PasswordFileCase kPasswordFileCases[] = {
     {"RightWithCrLf", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "Secret\r\nmore\n"; }, ExitOk},
     {"RightWithoutLineEnd", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "Secret"; }, ExitOk},
     {"LinkToDevZero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, ExitPassword},
@@ -363,7 +363,7 @@ TEST_P(ExporterPasswordFiles, OnlyTheRightLineOpensTheData)
     EXPECT_EQ(fs::exists(dir / "p.pdf"), GetParam().exitCode == ExitOk);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExporterPasswordFiles, ::testing::ValuesIn(passwordFileCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ExporterPasswordFiles, ::testing::ValuesIn(kPasswordFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The PNG pages of --all are written whole or not at all.

@@ -30,9 +30,9 @@ using cupstest::Paper;
 using cupstest::TestQueue;
 using Id = CPublisherCardDlg::ControlId;
 
-constexpr Paper a4{"A4", 595, 842};
-constexpr Paper letter{"Letter", 612, 792};
-constexpr Paper a6{"A6", 297, 420};
+constexpr Paper kA4Paper{"A4", 595, 842};
+constexpr Paper kLetterPaper{"Letter", 612, 792};
+constexpr Paper kA6Paper{"A6", 297, 420};
 
 fs::path exporterPath() { return fs::read_symlink("/proc/self/exe").parent_path() / "quorvel-print"; }
 
@@ -72,7 +72,7 @@ struct PrintingWindow : uitest::WindowFixture {
             },
             [](COptionsDlg& dialog) {
                 QTest::mouseClick(dialog.control(COptionsDlg::IdPrinter), Qt::LeftButton);
-                QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+                QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
             },
             &reached);
         ASSERT_TRUE(reached);
@@ -122,7 +122,7 @@ PdfInfo pdfInfo(const fs::path& pdf)
 
 TEST(CupsPrinting, TheCardCountsFromThePrintableCornerOfALaserPrinter)
 {
-    TestQueue queue("margins", {a4, letter}, 18);
+    TestQueue queue("margins", {kA4Paper, kLetterPaper}, 18);
     REQUIRE_QUEUE(queue);
     PrintingWindow f;
     CPublisherCardDlg& w = f.open(2024, 12);
@@ -144,8 +144,8 @@ TEST(CupsPrinting, TheCardCountsFromThePrintableCornerOfALaserPrinter)
     const PdfInfo info = pdfInfo(printed);
     EXPECT_EQ(info.pages, 1);
     EXPECT_NE(info.title.find("Card Header"), std::string::npos) << info.title;
-    EXPECT_NEAR(info.width, a4.width, 1);
-    EXPECT_NEAR(info.height, a4.height, 1);
+    EXPECT_NEAR(info.width, kA4Paper.width, 1);
+    EXPECT_NEAR(info.height, kA4Paper.height, 1);
 
     // The same card from the exporter, whose page starts at the sheet's
     // corner: its defaults are the window's card as it was printed.
@@ -175,7 +175,7 @@ TEST(CupsPrinting, TheCardCountsFromThePrintableCornerOfALaserPrinter)
 
 TEST(CupsPrinting, PaperChosenInTheSetUpArrives)
 {
-    TestQueue queue("a6", {letter, a6}, 0);
+    TestQueue queue("a6", {kLetterPaper, kA6Paper}, 0);
     REQUIRE_QUEUE(queue);
     PrintingWindow f;
     CPublisherCardDlg& w = f.open(2024, 12);
@@ -196,8 +196,8 @@ TEST(CupsPrinting, PaperChosenInTheSetUpArrives)
     const PdfInfo info = pdfInfo(printed);
     EXPECT_EQ(info.pages, 1);
     // A6, not the queue's default Letter.
-    EXPECT_NEAR(info.width, a6.width, 2);
-    EXPECT_NEAR(info.height, a6.height, 2);
+    EXPECT_NEAR(info.width, kA6Paper.width, 2);
+    EXPECT_NEAR(info.height, kA6Paper.height, 2);
 
     // Without a band the printed card stands exactly where a file of the
     // same paper puts it.

@@ -50,21 +50,21 @@ TEST_P(CongregationWriterScrambling, RefusesTextsTheScramblingCannotCarry)
     }
 }
 
-const std::string pad19(19, 'a');
-const std::string pad27(27, 'a');
-const std::string pad30(30, 'a');
+const std::string kPad19(19, 'a');
+const std::string kPad27(27, 'a');
+const std::string kPad30(30, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CongregationWriterScrambling,
     ::testing::Values(
         // 'w' + 19 + 37 = 175, kept by the reader
-        ScrambleRow{"ScrambledTo175InAName", pad19 + "w", pl::kFirstName, false},
+        ScrambleRow{"ScrambledTo175InAName", kPad19 + "w", pl::kFirstName, false},
         // too long for a phone
-        ScrambleRow{"PhoneTooLong", pad19 + "w", pl::kHomePhone, false},
+        ScrambleRow{"PhoneTooLong", kPad19 + "w", pl::kHomePhone, false},
         // 175 in the first 30 address bytes
-        ScrambleRow{"ScrambledTo175EarlyInTheAddress", pad27 + "o", pl::kAddress, false},
+        ScrambleRow{"ScrambledTo175EarlyInTheAddress", kPad27 + "o", pl::kAddress, false},
         // 175 from position 30 on is shifted back
-        ScrambleRow{"ScrambledTo175LateInTheAddress", pad30 + "m", pl::kAddress, true},
+        ScrambleRow{"ScrambledTo175LateInTheAddress", kPad30 + "m", pl::kAddress, true},
         // would be stored as a zero byte
         ScrambleRow{"ScrambledToZero", "\xDB", pl::kLastName, false},
         // a plain 175 is stored as is

@@ -31,17 +31,17 @@ PublisherSpec withDates(std::string baptism, std::string birth = {})
     return p;
 }
 
-const LanguageProfile french = LanguageProfile::fromCode("french");
+const LanguageProfile kFrench = LanguageProfile::fromCode("french");
 
 TEST(ComposeName, BothOrdersKeepEmptyPartsAndDecodeAccents)
 {
     PublisherTable table;
     fill(table, {publisher("Jean", "Martin", 20), publisher("", "Seul", 21), publisher("Fran\xE7oise", "B\xE9rard", 22)});
-    EXPECT_EQ(composeName(table, 1, false, french), "Jean Martin");
-    EXPECT_EQ(composeName(table, 1, true, french), "Martin, Jean");
-    EXPECT_EQ(composeName(table, 2, false, french), " Seul");
-    EXPECT_EQ(composeName(table, 2, true, french), "Seul, ");
-    EXPECT_EQ(composeName(table, 3, true, french), "Bérard, Françoise");
+    EXPECT_EQ(composeName(table, 1, false, kFrench), "Jean Martin");
+    EXPECT_EQ(composeName(table, 1, true, kFrench), "Martin, Jean");
+    EXPECT_EQ(composeName(table, 2, false, kFrench), " Seul");
+    EXPECT_EQ(composeName(table, 2, true, kFrench), "Seul, ");
+    EXPECT_EQ(composeName(table, 3, true, kFrench), "Bérard, Françoise");
     // Another profile decodes the same bytes with its own page.
     EXPECT_EQ(composeName(table, 3, false, LanguageProfile::fromCode("rus")), "Franзoise Bйrard");
 }
@@ -70,8 +70,8 @@ TEST_P(ComposeNameOutside, NoNameOutsideThePublishers)
     // The header holds the password where a first name would be: never shown.
     std::memcpy(table.record(0).bytes() + pl::kDataPassword, "hidden", 7);
     const int index = GetParam().index;
-    EXPECT_EQ(composeName(table, index, false, french), "") << index;
-    EXPECT_EQ(formatPublisherDate(table, index, PublisherDate::Birth, 0, french), "") << index;
+    EXPECT_EQ(composeName(table, index, false, kFrench), "") << index;
+    EXPECT_EQ(formatPublisherDate(table, index, PublisherDate::Birth, 0, kFrench), "") << index;
     EXPECT_FALSE(hasBaptismDate(table, index)) << index;
 }
 
@@ -125,9 +125,9 @@ TEST(FormatPublisherDate, MonthNamesComeFromTheStringTable)
 {
     PublisherTable table;
     fill(table, {withDates("02141985", "12011960"), withDates("08301977")});
-    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, 2, french), "Fév 14, 1985");
-    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Birth, 3, french), "01 Déc, 1960");
-    EXPECT_EQ(formatPublisherDate(table, 2, PublisherDate::Baptism, 3, french), "30 Aoû, 1977");
+    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, 2, kFrench), "Fév 14, 1985");
+    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Birth, 3, kFrench), "01 Déc, 1960");
+    EXPECT_EQ(formatPublisherDate(table, 2, PublisherDate::Baptism, 3, kFrench), "30 Aoû, 1977");
 }
 
 // A stored baptism date, the format asked for and what shows.
@@ -157,7 +157,7 @@ TEST_P(FormatPublisherDateShifted, IncompleteAndShiftedDates)
     const StoredDateRow& c = GetParam();
     PublisherTable table;
     fill(table, {withDates(c.stored)});
-    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, c.format, french), c.expected)
+    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, c.format, kFrench), c.expected)
         << "'" << c.stored << "' format " << c.format;
 }
 
@@ -170,13 +170,13 @@ TEST(FormatPublisherDate, ZeroByteEndsTheDate)
     fill(table, {withDates("01311990")});
     std::uint8_t* field = table.record(1).bytes() + pl::kBaptismDate;
     field[6] = 0; // "013119" then a zero
-    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, 0, french), "01/31/19");
+    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, 0, kFrench), "01/31/19");
     field[2] = 0;
-    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, 0, french), "");
+    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, 0, kFrench), "");
     // An unterminated field (plain data with the terminator overwritten)
     // reads no further than its eight characters.
     std::memcpy(field, "01311990XYZ", 11);
-    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, 0, french), "01/31/1990");
+    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, 0, kFrench), "01/31/1990");
 }
 
 const StoredDateRow kUnnamedMonthRows[] = {
@@ -195,7 +195,7 @@ TEST_P(FormatPublisherDateUnnamedMonth, MonthWithoutANameShowsAsStored)
     const StoredDateRow& c = GetParam();
     PublisherTable table;
     fill(table, {withDates(c.stored)});
-    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, c.format, french), c.expected) << c.stored;
+    EXPECT_EQ(formatPublisherDate(table, 1, PublisherDate::Baptism, c.format, kFrench), c.expected) << c.stored;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, FormatPublisherDateUnnamedMonth, ::testing::ValuesIn(kUnnamedMonthRows),

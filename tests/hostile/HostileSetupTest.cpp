@@ -34,8 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t nobody = 65534;
-constexpr gid_t nogroup = 65534;
+constexpr uid_t kNobodyUid = 65534;
+constexpr gid_t kNogroupGid = 65534;
 
 std::string readAll(const fs::path& path)
 {
@@ -86,7 +86,7 @@ ChildOutcome inChild(const ChildLimits& limits, Body&& body)
     if (pid == 0) {
         ::alarm(20);
         if (limits.unprivileged) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0)
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNogroupGid) != 0 || ::setuid(kNobodyUid) != 0)
                 ::_exit(90);
         }
         if (limits.fileSize != RLIM_INFINITY) {
@@ -179,7 +179,7 @@ const LanguageProfile& french()
     return language;
 }
 
-const OwnFile ownFiles[] = {
+const OwnFile kOwnFiles[] = {
     {"LayoutFile", "cplot.dat",
      [](const fs::path& file) { writeAll(file, std::string(kLayoutSize, '\x01')); },
      [](const fs::path& folder) { return writeLayoutFile(newLayout(), 0, folder); },
@@ -210,7 +210,7 @@ void expectUnchanged(const fs::path& file, const std::string& oldBytes)
     EXPECT_EQ(readAll(file), oldBytes) << "the old file was damaged";
 }
 
-const WriteCase writeCases[] = {
+const WriteCase kWriteCases[] = {
     {"LinkToDeviceNode",
      [](const OwnFile&, const fs::path& folder, const fs::path& file) {
          // A character device with the numbers of /dev/null, made here.
@@ -256,9 +256,9 @@ const WriteCase writeCases[] = {
     {"ReadOnlyFile",
      [](const OwnFile& own, const fs::path& folder, const fs::path& file) {
          own.writeOld(file);
-         ASSERT_EQ(::chown(file.c_str(), nobody, nogroup), 0);
+         ASSERT_EQ(::chown(file.c_str(), kNobodyUid, kNogroupGid), 0);
          ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-         ASSERT_EQ(::chown(folder.c_str(), nobody, nogroup), 0);
+         ASSERT_EQ(::chown(folder.c_str(), kNobodyUid, kNogroupGid), 0);
      },
      {.unprivileged = true}, false, false,
      [](const OwnFile&, const fs::path&, const fs::path& file, const std::string& oldBytes) {
@@ -268,9 +268,9 @@ const WriteCase writeCases[] = {
     {"ReadOnlyFolder",
      [](const OwnFile& own, const fs::path& folder, const fs::path& file) {
          own.writeOld(file);
-         ASSERT_EQ(::chown(file.c_str(), nobody, nogroup), 0);
+         ASSERT_EQ(::chown(file.c_str(), kNobodyUid, kNogroupGid), 0);
          ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
-         ASSERT_EQ(::chown(folder.c_str(), nobody, nogroup), 0);
+         ASSERT_EQ(::chown(folder.c_str(), kNobodyUid, kNogroupGid), 0);
          ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
      },
      {.unprivileged = true}, false, true,
@@ -279,7 +279,7 @@ const WriteCase writeCases[] = {
      }},
     {"MissingFileInReadOnlyFolder",
      [](const OwnFile&, const fs::path& folder, const fs::path&) {
-         ASSERT_EQ(::chown(folder.c_str(), nobody, nogroup), 0);
+         ASSERT_EQ(::chown(folder.c_str(), kNobodyUid, kNogroupGid), 0);
          ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
      },
      {.unprivileged = true}, false, false,
@@ -291,7 +291,7 @@ const WriteCase writeCases[] = {
      // hand the file to the writer and lock the owner's group out.
      [](const OwnFile& own, const fs::path& folder, const fs::path& file) {
          own.writeOld(file);
-         ASSERT_EQ(::chown(file.c_str(), 0, nogroup), 0);
+         ASSERT_EQ(::chown(file.c_str(), 0, kNogroupGid), 0);
          ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
          ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
      },
@@ -301,7 +301,7 @@ const WriteCase writeCases[] = {
          struct stat st {};
          ASSERT_EQ(::stat(file.c_str(), &st), 0);
          EXPECT_EQ(st.st_uid, 0u);
-         EXPECT_EQ(st.st_gid, nogroup);
+         EXPECT_EQ(st.st_gid, kNogroupGid);
          EXPECT_EQ(st.st_mode & 07777, 0664u);
      }},
     {"ReplacedFileKeepsItsMode",
@@ -382,8 +382,8 @@ TEST_P(HostileSave, WritesOnlyWhatOpeningForWritingWould)
     c.check(own, folder.work(), file, oldBytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileSave, ::testing::Combine(::testing::ValuesIn(writeCases),
-                                                                 ::testing::ValuesIn(ownFiles)),
+INSTANTIATE_TEST_SUITE_P(Cases, HostileSave, ::testing::Combine(::testing::ValuesIn(kWriteCases),
+                                                                 ::testing::ValuesIn(kOwnFiles)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
@@ -462,7 +462,7 @@ bool noGroups(const fs::path& folder)
     return groups.groupCount() == 0;
 }
 
-const ReadCase readCases[] = {
+const ReadCase kReadCases[] = {
     {"PublisherFileFifo", kPublisherFileName, Hostile::Fifo, publisherFileMissing},
     {"PublisherFileLinkToDevZero", kPublisherFileName, Hostile::LinkToDevZero, publisherFileMissing},
     {"PublisherFileDirectory", kPublisherFileName, Hostile::Directory, publisherFileMissing},
@@ -503,7 +503,7 @@ TEST_P(HostileRead, CountsAsMissingAndNeverHangs)
     EXPECT_TRUE(fs::exists(fs::symlink_status(folder.work() / c.fileName))) << "the hostile file was removed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileRead, ::testing::ValuesIn(readCases),
+INSTANTIATE_TEST_SUITE_P(Cases, HostileRead, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Profiles of odd shape ----------------------------------------------------

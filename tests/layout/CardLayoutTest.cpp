@@ -33,32 +33,32 @@ struct DefaultRow {
     std::array<const char*, 4> versions;
 };
 const DefaultRow kDefaults[] = {
-    {nameX, {"0.30", "0.30", "0.30", "0.30"}},
-    {nameY, {"0.22", "0.22", "0.22", "0.22"}},
-    {addressX, {"0.60", "0.40", "0.60", "0.55"}},
-    {addressY, {"0.38", "0.38", "0.38", "0.38"}},
-    {phoneX, {"0.60", "0.45", "0.60", "0.55"}},
-    {phoneY, {"0.57", "0.57", "0.57", "0.57"}},
-    {mobileX, {"2.20", "1.75", "2.20", "1.65"}},
-    {mobileY, {"0.57", "0.57", "0.57", "0.57"}},
-    {birthDateX, {"4.40", "4.30", "4.40", "3.75"}},
-    {birthDateY, {"0.57", "0.57", "0.57", "0.57"}},
-    {baptismDateX, {"0.80", "0.80", "0.80", "0.80"}},
-    {baptismDateY, {"0.81", "0.81", "0.81", "0.81"}},
-    {anointedX, {"3.20", "3.50", "3.20", "3.60"}},
-    {anointedY, {"0.81", "0.81", "0.81", "0.81"}},
-    {elderX, {"3.95", "4.04", "3.95", "4.35"}},
-    {elderY, {"0.75", "0.74", "0.75", "0.75"}},
-    {pioneerX, {"3.95", "4.04", "3.95", "4.35"}},
-    {pioneerY, {"0.86", "0.85", "0.86", "0.86"}},
-    {servantX, {"4.45", "4.50", "4.45", "4.85"}},
-    {servantY, {"0.75", "0.74", "0.75", "0.75"}},
-    {maleX, {"5.40", "5.42", "5.40", "5.29"}},
-    {maleY, {"0.00", "0.00", "0.00", "0.00"}},
-    {femaleX, {"5.40", "5.42", "5.40", "5.29"}},
-    {femaleY, {"0.10", "0.10", "0.10", "0.10"}},
-    {bodyTop, {"1.32", "1.32", "1.32", "1.32"}},
-    {bodyHeight, {"1.99", "1.99", "1.99", "1.99"}},
+    {NameX, {"0.30", "0.30", "0.30", "0.30"}},
+    {NameY, {"0.22", "0.22", "0.22", "0.22"}},
+    {AddressX, {"0.60", "0.40", "0.60", "0.55"}},
+    {AddressY, {"0.38", "0.38", "0.38", "0.38"}},
+    {PhoneX, {"0.60", "0.45", "0.60", "0.55"}},
+    {PhoneY, {"0.57", "0.57", "0.57", "0.57"}},
+    {MobileX, {"2.20", "1.75", "2.20", "1.65"}},
+    {MobileY, {"0.57", "0.57", "0.57", "0.57"}},
+    {BirthDateX, {"4.40", "4.30", "4.40", "3.75"}},
+    {BirthDateY, {"0.57", "0.57", "0.57", "0.57"}},
+    {BaptismDateX, {"0.80", "0.80", "0.80", "0.80"}},
+    {BaptismDateY, {"0.81", "0.81", "0.81", "0.81"}},
+    {AnointedX, {"3.20", "3.50", "3.20", "3.60"}},
+    {AnointedY, {"0.81", "0.81", "0.81", "0.81"}},
+    {ElderX, {"3.95", "4.04", "3.95", "4.35"}},
+    {ElderY, {"0.75", "0.74", "0.75", "0.75"}},
+    {PioneerX, {"3.95", "4.04", "3.95", "4.35"}},
+    {PioneerY, {"0.86", "0.85", "0.86", "0.86"}},
+    {ServantX, {"4.45", "4.50", "4.45", "4.85"}},
+    {ServantY, {"0.75", "0.74", "0.75", "0.75"}},
+    {MaleX, {"5.40", "5.42", "5.40", "5.29"}},
+    {MaleY, {"0.00", "0.00", "0.00", "0.00"}},
+    {FemaleX, {"5.40", "5.42", "5.40", "5.29"}},
+    {FemaleY, {"0.10", "0.10", "0.10", "0.10"}},
+    {BodyTop, {"1.32", "1.32", "1.32", "1.32"}},
+    {BodyHeight, {"1.99", "1.99", "1.99", "1.99"}},
     {columnX(0), {"1.25", "0.76", "1.25", "0.62"}},
     {columnX(1), {"1.87", "1.27", "1.87", "1.17"}},
     {columnX(2), {"2.35", "1.85", "2.35", "1.75"}},
@@ -79,16 +79,16 @@ CardLayout defaults(int version)
 TEST(CardLayoutValue, HoldsAtMostSevenCharactersAndKeepsBytesAfterTheNul)
 {
     CardLayout layout;
-    layout.setValue(elderX, "1.23456789");
-    EXPECT_EQ(layout.value(elderX), "1.23456");
-    EXPECT_EQ(slotBytes(layout, elderX), std::string("1.23456\0", 8));
+    layout.setValue(ElderX, "1.23456789");
+    EXPECT_EQ(layout.value(ElderX), "1.23456");
+    EXPECT_EQ(slotBytes(layout, ElderX), std::string("1.23456\0", 8));
 
     // A shorter value overwrites only its characters and its NUL.
-    layout.setValue(elderX, "2.5");
-    EXPECT_EQ(layout.value(elderX), "2.5");
-    EXPECT_EQ(slotBytes(layout, elderX), std::string("2.5\0", 4) + "456" + '\0');
-    EXPECT_EQ(slotBytes(layout, elderX - 1), std::string(8, '\0')) << "neighbours untouched";
-    EXPECT_EQ(slotBytes(layout, elderX + 1), std::string(8, '\0'));
+    layout.setValue(ElderX, "2.5");
+    EXPECT_EQ(layout.value(ElderX), "2.5");
+    EXPECT_EQ(slotBytes(layout, ElderX), std::string("2.5\0", 4) + "456" + '\0');
+    EXPECT_EQ(slotBytes(layout, ElderX - 1), std::string(8, '\0')) << "neighbours untouched";
+    EXPECT_EQ(slotBytes(layout, ElderX + 1), std::string(8, '\0'));
 }
 
 TEST(CardLayoutValue, NeverReadsPastItsSlot)
@@ -224,8 +224,8 @@ TEST(LayoutFile, RoundTripKeepsReservedAndStaleBytes)
     for (int i = 192; i < 320; ++i)
         layout.bytes[i] = static_cast<std::uint8_t>(i);
     layout.bytes[395] = 0xFF;
-    layout.setValue(nameX, "1.2345");
-    layout.setValue(nameX, "2.5"); // leaves "45" after its NUL
+    layout.setValue(NameX, "1.2345");
+    layout.setValue(NameX, "2.5"); // leaves "45" after its NUL
 
     ASSERT_TRUE(writeLayoutFile(layout, 0, dir.path()));
     EXPECT_EQ(readBytes(dir / "cplot.dat"), image(layout));

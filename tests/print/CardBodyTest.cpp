@@ -17,12 +17,12 @@ namespace {
 using test::CardFixture;
 using Text = RecordingSurface::TextOp;
 
-// Version 0 defaults at 600: bodyTop 1.32 → 792, bodyHeight 1.99 → 1194,
+// Version 0 defaults at 600: BodyTop 1.32 → 792, BodyHeight 1.99 → 1194,
 // row height 99; on the complete card the body starts ry / 50 lower.
-constexpr int Lm = 120;
-constexpr int y0Data = 792;
-constexpr int y0Full = 792 + 12;
-constexpr int h = 99;
+constexpr int kLeftMargin = 120;
+constexpr int kDataBodyTop = 792;
+constexpr int kFullBodyTop = 792 + 12;
+constexpr int kRowHeight = 99;
 
 // Rows that got figures: the set of row numbers whose y holds a figure
 // (right-aligned text in the figure font).
@@ -30,8 +30,8 @@ std::set<int> figureRows(const RecordingSurface& s, int y0)
 {
     std::set<int> rows;
     for (const Text& t : s.texts())
-        if (t.font.height == 83 && t.align.horizontal == HAlign::Right && (t.given.y - y0) % h == 0) {
-            const int row = (t.given.y - y0) / h;
+        if (t.font.height == 83 && t.align.horizontal == HAlign::Right && (t.given.y - y0) % kRowHeight == 0) {
+            const int row = (t.given.y - y0) / kRowHeight;
             if (row < 12)
                 rows.insert(row);
         }
@@ -71,7 +71,7 @@ TEST_P(CardBodyRows, WhichRowsGetData)
         f.card.monthOn[static_cast<std::size_t>(i)] = false;
     RecordingSurface s;
     renderCardBody(s, f.card);
-    EXPECT_EQ(figureRows(s, c.full ? y0Full : y0Data), c.rows);
+    EXPECT_EQ(figureRows(s, c.full ? kFullBodyTop : kDataBodyTop), c.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,22 +121,22 @@ TEST_P(CardBodyOfCard, CellsAtTheirColumnsAndSlots)
     f.card.totalsOn = false;
     RecordingSurface s;
     renderCardBody(s, f.card);
-    const int y0 = full ? y0Full : y0Data;
+    const int y0 = full ? kFullBodyTop : kDataBodyTop;
     // Data only: columnX from the layout (1.25, 1.87, 2.35, 2.85, 3.50);
     // complete card: the right edge of the column less 0.1 inch.
     const auto x = [&](int kind) {
         const int data[] = {750, 1122, 1410, 1710, 2100};
         const int fixed[] = {852, 1194, 1512, 1896, 2220};
-        return Lm + (full ? fixed[kind] - 60 : data[kind]);
+        return kLeftMargin + (full ? fixed[kind] - 60 : data[kind]);
     };
     struct Expect {
         const char* text;
         Point at;
     };
     const Expect cells[] = {
-        {"12", {x(Placements), y0 + h}},
-        {"7½", {x(Hours), y0 + 2 * h}},
-        {"3", {x(BibleStudies), y0 + 2 * h}},
+        {"12", {x(Placements), y0 + kRowHeight}},
+        {"7½", {x(Hours), y0 + 2 * kRowHeight}},
+        {"3", {x(BibleStudies), y0 + 2 * kRowHeight}},
         {"4", {x(ReturnVisits), y0}},
     };
     for (const Expect& e : cells) {
@@ -144,7 +144,7 @@ TEST_P(CardBodyOfCard, CellsAtTheirColumnsAndSlots)
         ASSERT_NE(t, nullptr) << e.text;
         EXPECT_EQ(t->given, e.at) << e.text;
         EXPECT_EQ(t->align, (TextAlign{HAlign::Right, VAlign::Top, false}));
-        EXPECT_EQ(t->font, (FontSpec{"Arial", 83, 400, 0, font_family::swiss}));
+        EXPECT_EQ(t->font, (FontSpec{"Arial", 83, 400, 0, kSwissFamily}));
     }
     EXPECT_FALSE(s.hasText("99"));
     EXPECT_FALSE(s.hasText("0")); // month rows never show a zero of their own
@@ -165,13 +165,13 @@ TEST_P(CardBodyOfCard, RemarksAndAuxiliaryPioneerMonths)
     f.card.fullCard = full;
     RecordingSurface s;
     renderCardBody(s, f.card);
-    const int y0 = full ? y0Full : y0Data;
-    const int x = full ? Lm + 2220 + 40 : Lm + inchesToUnits(f.card.layout.value(columnX(6)), 600);
+    const int y0 = full ? kFullBodyTop : kDataBodyTop;
+    const int x = full ? kLeftMargin + 2220 + 40 : kLeftMargin + inchesToUnits(f.card.layout.value(columnX(6)), 600);
     const Text* september = s.findText("PioAux ");
     const Text* october = s.findText("PioAux Malade");
     ASSERT_TRUE(september && october);
     EXPECT_EQ(september->given, (Point{x, y0}));
-    EXPECT_EQ(october->given, (Point{x, y0 + h}));
+    EXPECT_EQ(october->given, (Point{x, y0 + kRowHeight}));
     EXPECT_EQ(october->align.horizontal, HAlign::Left);
     EXPECT_EQ(figureRows(s, y0), std::set<int>{}); // no figures in those months
 }
@@ -192,10 +192,10 @@ TEST(CardBody, TotalsRow)
     renderCardBody(s, f.card);
     std::map<int, std::string> totals; // x → text on the totals line
     for (const Text& t : s.texts())
-        if (t.given.y == y0Data + 12 * h)
+        if (t.given.y == kDataBodyTop + 12 * kRowHeight)
             totals[t.given.x] = t.text;
     const std::map<int, std::string> want = {
-        {Lm + 750, "5"}, {Lm + 1122, "0"}, {Lm + 1410, "20"}, {Lm + 1710, "0"}, {Lm + 2100, "0"}};
+        {kLeftMargin + 750, "5"}, {kLeftMargin + 1122, "0"}, {kLeftMargin + 1410, "20"}, {kLeftMargin + 1710, "0"}, {kLeftMargin + 2100, "0"}};
     EXPECT_EQ(totals, want);
 
     f.card.totalsOn = false;
@@ -215,7 +215,7 @@ TEST(CardBody, TotalsRow)
     renderCardBody(previous, f.card);
     const Text* total = nullptr;
     for (const Text& t : previous.texts())
-        if (t.given == Point{Lm + 852 - 60, y0Full + 12 * h})
+        if (t.given == Point{kLeftMargin + 852 - 60, kFullBodyTop + 12 * kRowHeight})
             total = &t;
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->text, "37");
@@ -227,13 +227,13 @@ TEST(CardGrid, CaptionsMonthNamesAndFormCode)
     f.card.fullCard = true;
     RecordingSurface s;
     renderCardBody(s, f.card);
-    const int y1 = y0Full + 50 - 2 * h;
-    const int y2 = y0Full + 15 + 100 - 2 * h;
+    const int y1 = kFullBodyTop + 50 - 2 * kRowHeight;
+    const int y2 = kFullBodyTop + 15 + 100 - 2 * kRowHeight;
 
     ASSERT_TRUE(s.hasText("ANNÉE DE") && s.hasText("SERVICE :") && s.hasText("2025"));
-    EXPECT_EQ(s.findText("ANNÉE DE")->given, (Point{Lm, y1}));
-    EXPECT_EQ(s.findText("SERVICE :")->given, (Point{Lm, y2}));
-    EXPECT_EQ(s.findText("2025")->given, (Point{Lm + 420 / 2 + 60, y2}));
+    EXPECT_EQ(s.findText("ANNÉE DE")->given, (Point{kLeftMargin, y1}));
+    EXPECT_EQ(s.findText("SERVICE :")->given, (Point{kLeftMargin, y2}));
+    EXPECT_EQ(s.findText("2025")->given, (Point{kLeftMargin + 420 / 2 + 60, y2}));
     EXPECT_EQ(s.findText("2025")->align.horizontal, HAlign::Left);
     EXPECT_EQ(s.findText("ANNÉE DE")->font, (FontSpec{"Times New Roman", 54, 400, 0, 0x12}));
 
@@ -243,10 +243,10 @@ TEST(CardGrid, CaptionsMonthNamesAndFormCode)
         Point at;
     };
     const Expect captions[] = {
-        {"PUBLICATIONS", {Lm + 420 + 216, y1}}, {"LAISSÉES", {Lm + 420 + 216, y2}},
-        {"VIDÉOS", {Lm + 852 + 171, y1}},       {"MONTRÉES", {Lm + 852 + 171, y2}},
-        {"HEURES", {Lm + 1194 + 159, y0Full + 75 - 2 * h}},
-        {"OBSERVATIONS", {Lm + 2220 + 540, y0Full + 75 - 2 * h}},
+        {"PUBLICATIONS", {kLeftMargin + 420 + 216, y1}}, {"LAISSÉES", {kLeftMargin + 420 + 216, y2}},
+        {"VIDÉOS", {kLeftMargin + 852 + 171, y1}},       {"MONTRÉES", {kLeftMargin + 852 + 171, y2}},
+        {"HEURES", {kLeftMargin + 1194 + 159, kFullBodyTop + 75 - 2 * kRowHeight}},
+        {"OBSERVATIONS", {kLeftMargin + 2220 + 540, kFullBodyTop + 75 - 2 * kRowHeight}},
     };
     for (const Expect& e : captions) {
         const Text* t = s.findText(e.text);
@@ -261,11 +261,11 @@ TEST(CardGrid, CaptionsMonthNamesAndFormCode)
     for (int i = 0; i < 12; ++i) {
         const Text* t = s.findText(months[i]);
         ASSERT_NE(t, nullptr) << months[i];
-        EXPECT_EQ(t->given, (Point{Lm, y0Full + i * h + h / 7})) << months[i];
+        EXPECT_EQ(t->given, (Point{kLeftMargin, kFullBodyTop + i * kRowHeight + kRowHeight / 7})) << months[i];
     }
     ASSERT_TRUE(s.hasText("TOTAL") && s.hasText("S-21-F   10/15"));
-    EXPECT_EQ(s.findText("TOTAL")->given, (Point{Lm, y0Full + 12 * h + h / 7}));
-    EXPECT_EQ(s.findText("S-21-F   10/15")->given, (Point{Lm, y0Full + 13 * h + h / 7}));
+    EXPECT_EQ(s.findText("TOTAL")->given, (Point{kLeftMargin, kFullBodyTop + 12 * kRowHeight + kRowHeight / 7}));
+    EXPECT_EQ(s.findText("S-21-F   10/15")->given, (Point{kLeftMargin, kFullBodyTop + 13 * kRowHeight + kRowHeight / 7}));
     EXPECT_EQ(s.findText("S-21-F   10/15")->font.height, 58);
 
     // The previous service year shows its own number.
@@ -281,34 +281,34 @@ TEST(CardGrid, Lines)
     f.card.fullCard = true;
     RecordingSurface s;
     renderCardBody(s, f.card);
-    const int right = Lm + 3300;
-    const int yTop = y0Full + 33 - 2 * h;
+    const int right = kLeftMargin + 3300;
+    const int yTop = kFullBodyTop + 33 - 2 * kRowHeight;
     const int e = 7;
-    const int yBottom = y0Full + 13 * h - e;
+    const int yBottom = kFullBodyTop + 13 * kRowHeight - e;
 
     const auto thick = s.linesWithPen(8);
     ASSERT_EQ(thick.size(), 2u);
-    EXPECT_EQ(thick[0].from, (Point{Lm, yTop}));
+    EXPECT_EQ(thick[0].from, (Point{kLeftMargin, yTop}));
     EXPECT_EQ(thick[0].to, (Point{right, yTop}));
     EXPECT_EQ(thick[1].from, (Point{right, yBottom})); // the bottom again, back to the left
-    EXPECT_EQ(thick[1].to, (Point{Lm, yBottom}));
+    EXPECT_EQ(thick[1].to, (Point{kLeftMargin, yBottom}));
 
     std::vector<int> horizontal, vertical;
     for (const auto& l : s.linesWithPen(2)) {
         if (l.from.y == l.to.y) {
-            EXPECT_EQ(l.from.x, Lm);
+            EXPECT_EQ(l.from.x, kLeftMargin);
             EXPECT_EQ(l.to.x, right);
             horizontal.push_back(l.from.y);
         } else {
             EXPECT_EQ(l.from.x, l.to.x);
             EXPECT_EQ(l.from.y, yTop);
             EXPECT_EQ(l.to.y, yBottom);
-            vertical.push_back(l.from.x - Lm);
+            vertical.push_back(l.from.x - kLeftMargin);
         }
     }
     std::vector<int> wantHorizontal;
     for (int r = 0; r <= 13; ++r)
-        wantHorizontal.push_back(y0Full + r * h - e);
+        wantHorizontal.push_back(kFullBodyTop + r * kRowHeight - e);
     EXPECT_EQ(horizontal, wantHorizontal);
     EXPECT_EQ(vertical, (std::vector<int>{420, 852, 1194, 1512, 1896, 2220}));
     EXPECT_TRUE(s.objectProblems().empty()) << s.objectProblems().front();

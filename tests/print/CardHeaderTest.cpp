@@ -92,7 +92,7 @@ TEST_P(SexMarkRuleOf, SexMarkRule)
     CardFixture f;
     f.setByte(publisher_layout::kPersonFlags, c.flags);
     f.put();
-    f.card.layout.setValue(maleX, c.maleX);
+    f.card.layout.setValue(MaleX, c.maleX);
     f.card.printSexMark = c.printSexMark;
     f.card.fullCard = c.fullCard;
     RecordingSurface s;
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(CardHeader, SexMarkRuleOf, ::testing::ValuesIn(kSexMark
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace markAt {
-const Point elder{120 + 2370, 450}, servant{120 + 2670, 450}, pioneer{120 + 2370, 516};
+const Point kElder{120 + 2370, 450}, kServant{120 + 2670, 450}, kPioneer{120 + 2370, 516};
 } // namespace markAt
 
 // Report month November 2024: reportYear 24, slot 0.
@@ -118,14 +118,14 @@ struct AppointmentRow {
 void PrintTo(const AppointmentRow& row, std::ostream* out) { *out << row.name; }
 
 const AppointmentRow kAppointmentRows[] = {
-    {"Elder", 0x02, 0, 0, false, {markAt::elder}},
-    {"Servant", 0x01, 0, 0, false, {markAt::servant}},
+    {"Elder", 0x02, 0, 0, false, {markAt::kElder}},
+    {"Servant", 0x01, 0, 0, false, {markAt::kServant}},
     {"ValueThree", 0x03, 0, 0, false, {}}, // value 3: neither mark
-    {"RegularPioneer", 0x00, 2, 0, false, {markAt::pioneer}},
-    {"RegularPioneerPreviousYearShown", 0x00, 2, 0, true, {markAt::pioneer}}, // the report month decides, whatever year the body shows
+    {"RegularPioneer", 0x00, 2, 0, false, {markAt::kPioneer}},
+    {"RegularPioneerPreviousYearShown", 0x00, 2, 0, true, {markAt::kPioneer}}, // the report month decides, whatever year the body shows
     {"RegularPioneerInTheOtherYearOnly", 0x00, 0, 2, false, {}},       // a regular pioneer in the other year only
     {"AuxiliaryPioneer", 0x00, 1, 0, false, {}},       // auxiliary pioneers get no mark
-    {"ElderAndPioneer", 0x22, 2, 0, false, {markAt::elder, markAt::pioneer}},
+    {"ElderAndPioneer", 0x22, 2, 0, false, {markAt::kElder, markAt::kPioneer}},
 };
 
 class AppointmentMarksOf : public ::testing::TestWithParam<AppointmentRow> {};
@@ -242,7 +242,7 @@ TEST(CardHeader, CompleteCardUsesFixedColumnsAndTheLayoutsRows)
 {
     CardFixture f;
     f.card.fullCard = true;
-    f.card.layout.setValue(nameX, "3.00"); // ignored on the complete card
+    f.card.layout.setValue(NameX, "3.00"); // ignored on the complete card
     RecordingSurface s;
     renderCardHeader(s, f.card);
     struct Expect {

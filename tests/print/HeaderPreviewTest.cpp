@@ -69,7 +69,7 @@ TEST(HeaderPreview, FrameCaptionsAndRulesFollowTheCaptions)
     // The caption font is Arial, 9 units, in the profile's character set.
     const auto* name = f.surface.findText("Nom ");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->font, (FontSpec{"Arial", 9, 400, 0, font_family::swiss}));
+    EXPECT_EQ(name->font, (FontSpec{"Arial", 9, 400, 0, kSwissFamily}));
     EXPECT_EQ(name->anchor, (Point{15, 20}));
     EXPECT_EQ(name->align, (TextAlign{HAlign::Left, VAlign::Bottom, true}));
 
@@ -226,10 +226,10 @@ INSTANTIATE_TEST_SUITE_P(HeaderPreview, PreviewColoursOf, ::testing::ValuesIn(kC
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace markAt {
-constexpr int x0 = 15, R = 585, yU = 63, yL = 75;
-const Point elder{x0 + R - R / 80 - R / 4, yU};
-const Point servant{x0 + R + R / 55 - R / 6, yU};
-const Point pioneer{x0 + R - R / 80 - R / 4, yL};
+constexpr int kLeft = 15, kWidth = 585, kUpperY = 63, kLowerY = 75;
+const Point kElder{kLeft + kWidth - kWidth / 80 - kWidth / 4, kUpperY};
+const Point kServant{kLeft + kWidth + kWidth / 55 - kWidth / 6, kUpperY};
+const Point kPioneer{kLeft + kWidth - kWidth / 80 - kWidth / 4, kLowerY};
 } // namespace markAt
 
 // Today in November 2026: the report month is October, whose row in
@@ -245,12 +245,12 @@ struct MarksRow {
 void PrintTo(const MarksRow& row, std::ostream* out) { *out << row.name; }
 
 const MarksRow kMarksRows[] = {
-    {"Elder", 2, -1, false, {markAt::elder}},
-    {"Servant", 1, -1, false, {markAt::servant}},
-    {"PioneerThisYear", 0, 0, false, {markAt::pioneer}},
+    {"Elder", 2, -1, false, {markAt::kElder}},
+    {"Servant", 1, -1, false, {markAt::kServant}},
+    {"PioneerThisYear", 0, 0, false, {markAt::kPioneer}},
     {"PioneerThisYearSeenFromPreviousYear", 0, 0, true, {}},
-    {"PioneerPreviousYear", 0, 1, true, {markAt::pioneer}},
-    {"ServantAndPioneer", 1, 0, false, {markAt::servant, markAt::pioneer}},
+    {"PioneerPreviousYear", 0, 1, true, {markAt::kPioneer}},
+    {"ServantAndPioneer", 1, 0, false, {markAt::kServant, markAt::kPioneer}},
 };
 
 class PreviewAppointmentMarksOf : public ::testing::TestWithParam<MarksRow> {};

@@ -5,7 +5,7 @@
 namespace quorvel {
 namespace {
 
-FontSpec arial(int height) { return {"Arial", height, 400, 0, font_family::swiss}; }
+FontSpec arial(int height) { return {"Arial", height, 400, 0, kSwissFamily}; }
 
 TEST(RecordingSurface, FollowingTextMovesTheCurrentPosition)
 {

@@ -46,7 +46,7 @@ QImage whiteImage(int w, int h)
     return image;
 }
 
-const FontSpec arial40{"Arial", 40, 400, 0, font_family::swiss};
+const FontSpec kArial40{"Arial", 40, 400, 0, kSwissFamily};
 
 TEST(QtDrawingSurface, FacesMapToTheirMetricCompatibleFonts)
 {
@@ -77,11 +77,11 @@ TEST_P(QtDrawingSurfaceReference, TopAndBottomReferences)
     QImage image = whiteImage(400, 200);
     QPainter painter(&image);
     QtDrawingSurface s(painter, 96, 96);
-    const SurfaceObject font = s.createFont(arial40);
+    const SurfaceObject font = s.createFont(kArial40);
     const SurfaceObject old = s.select(font);
     s.setTextAlign({HAlign::Left, v, false});
     s.textOut(50, 100, "HEH"); // capitals: no descenders
-    const QFontMetrics metrics(QtDrawingSurface::fontFor(arial40), &image);
+    const QFontMetrics metrics(QtDrawingSurface::fontFor(kArial40), &image);
     s.select(old);
     s.deleteObject(font);
     painter.end();
@@ -108,7 +108,7 @@ TEST(QtDrawingSurface, FollowingTheCurrentPosition)
     QImage image = whiteImage(600, 100);
     QPainter painter(&image);
     QtDrawingSurface s(painter, 96, 96);
-    const SurfaceObject font = s.createFont(arial40);
+    const SurfaceObject font = s.createFont(kArial40);
     const SurfaceObject old = s.select(font);
     const int width = s.textWidth("Ancien");
     EXPECT_GT(width, 60);
@@ -148,7 +148,7 @@ TEST(QtDrawingSurface, PensBrushesAndGreyText)
     s.select(oldPen);
     s.deleteObject(pen);
     s.setTextColor(Color::grey());
-    const SurfaceObject font = s.createFont(arial40);
+    const SurfaceObject font = s.createFont(kArial40);
     const SurfaceObject oldFont = s.select(font);
     s.textOut(20, 120, "I");
     s.select(oldFont);

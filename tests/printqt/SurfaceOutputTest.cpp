@@ -430,16 +430,16 @@ TEST(SurfaceMeasures, WidthsBelongToTheirFont)
     QImage image(400, 100, QImage::Format_RGB32);
     QPainter painter(&image);
     QtDrawingSurface s(painter, 96, 96);
-    const SurfaceObject sans = s.createFont({"Arial", 30, 400, 0, font_family::swiss});
-    const SurfaceObject serif = s.createFont({"Times New Roman", 30, 700, 0, font_family::roman});
+    const SurfaceObject sans = s.createFont({"Arial", 30, 400, 0, kSwissFamily});
+    const SurfaceObject serif = s.createFont({"Times New Roman", 30, 700, 0, kRomanFamily});
     const SurfaceObject old = s.select(sans);
     s.textOut(0, 0, "Mmmm Www");
     const int sansWidth = s.textWidth("Mmmm Www");
     s.select(serif);
     const int serifWidth = s.textWidth("Mmmm Www");
     s.select(old);
-    const QFontMetrics sansMetrics(QtDrawingSurface::fontFor({"Arial", 30, 400, 0, font_family::swiss}), &image);
-    const QFontMetrics serifMetrics(QtDrawingSurface::fontFor({"Times New Roman", 30, 700, 0, font_family::roman}),
+    const QFontMetrics sansMetrics(QtDrawingSurface::fontFor({"Arial", 30, 400, 0, kSwissFamily}), &image);
+    const QFontMetrics serifMetrics(QtDrawingSurface::fontFor({"Times New Roman", 30, 700, 0, kRomanFamily}),
                                     &image);
     EXPECT_EQ(sansWidth, sansMetrics.horizontalAdvance(QStringLiteral("Mmmm Www")));
     EXPECT_EQ(serifWidth, serifMetrics.horizontalAdvance(QStringLiteral("Mmmm Www")));

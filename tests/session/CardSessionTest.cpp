@@ -178,7 +178,7 @@ TEST_F(CardSessionTest, CompleteCardTakesVersionZeroWithoutWritingTheLayoutInHan
     session.setCardVersion(1);
     session.loadLayout();
     CardLayout changed = session.layout();
-    changed.setValue(LayoutSlot::nameX, "4.44");
+    changed.setValue(LayoutSlot::NameX, "4.44");
     session.setLayout(changed);
     session.switchToFirstCardVersion();
     EXPECT_EQ(session.cardVersion(), 0);

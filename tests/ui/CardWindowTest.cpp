@@ -299,7 +299,7 @@ class CardWindowFilterCycle : public ::testing::TestWithParam<FilterCycleRow> {}
 
 TEST_P(CardWindowFilterCycle, CycleThroughGroupsAndUnassigned)
 {
-    const QString all = text(137), pioneers = text(1466), unassigned = text(1467);
+    const QString all = text(AllPublishersCaption), pioneers = text(PioneersCaption), unassigned = text(UnassignedCaption);
     const FilterCycleRow& c = GetParam();
     std::vector<QString> captions;
     for (Caption caption : c.captions) {
@@ -370,7 +370,7 @@ TEST(CardWindowFilters, WhoIsListedUnderEachFilter)
     // The hidden publisher in no group does not count as unassigned.
     EXPECT_EQ(w.session().hasUnassigned(), 0);
     f.click(Id::IdFilter);
-    EXPECT_EQ(w.controlText(Id::IdFilter), text(137));
+    EXPECT_EQ(w.controlText(Id::IdFilter), text(AllPublishersCaption));
     EXPECT_EQ(w.focusWidget(), f.list());
 }
 
@@ -426,21 +426,21 @@ TEST(CardWindowClosing, LayoutFileIsReadAtOpeningAndWrittenBack)
     CardWindow f;
     CardLayout custom;
     loadLayoutDefaults(custom, 0);
-    custom.setValue(LayoutSlot::nameX, "1.23");
+    custom.setValue(LayoutSlot::NameX, "1.23");
     writeLayoutFile(custom, 0, f.dir.path());
     // A change of the layout in the window, as the Options dialog makes it.
     f.config.runOptions = [](OptionsValues& values) {
-        values.layout.setValue(LayoutSlot::nameY, "0.99");
-        return IDOK;
+        values.layout.setValue(LayoutSlot::NameY, "0.99");
+        return kIdOk;
     };
     CPublisherCardDlg& w = f.open();
-    EXPECT_EQ(w.session().layout().value(LayoutSlot::nameX), "1.23");
+    EXPECT_EQ(w.session().layout().value(LayoutSlot::NameX), "1.23");
     f.click(Id::IdOptions);
     f.click(Id::IdClose);
     CardLayout written;
     ASSERT_TRUE(readLayoutFile(written, 0, f.dir.path()));
-    EXPECT_EQ(written.value(LayoutSlot::nameX), "1.23");
-    EXPECT_EQ(written.value(LayoutSlot::nameY), "0.99");
+    EXPECT_EQ(written.value(LayoutSlot::NameX), "1.23");
+    EXPECT_EQ(written.value(LayoutSlot::NameY), "0.99");
 }
 
 struct PasswordRow {
@@ -483,7 +483,7 @@ TEST_P(CardWindowPasswordAnswer, RefusedPasswordClosesWithoutWritingAnything)
         EXPECT_TRUE(w.closedWhileOpening());
         EXPECT_FALSE(f.exists("cplot.dat"));
         EXPECT_FALSE(f.exists("quorvel.INI"));
-        EXPECT_EQ(w.doModal(), IDCANCEL); // the window never runs
+        EXPECT_EQ(w.doModal(), kIdCancel); // the window never runs
     }
 }
 
@@ -513,7 +513,7 @@ TEST(CardWindowOptions, ValuesComeBackOnlyOnOK)
 {
     CardWindow f;
     OptionsValues given;
-    int answer = IDCANCEL;
+    int answer = kIdCancel;
     f.config.runOptions = [&](OptionsValues& values) {
         given = values;
         values.dateFormat = 2;
@@ -531,7 +531,7 @@ TEST(CardWindowOptions, ValuesComeBackOnlyOnOK)
     EXPECT_EQ(w.session().settingsChanged(), 0);
     EXPECT_EQ(f.selectedText(), QStringLiteral("Martin, Luc")); // no refill
 
-    answer = IDOK;
+    answer = kIdOk;
     f.click(Id::IdOptions);
     EXPECT_EQ(w.session().dateFormat(), 2);
     EXPECT_EQ(w.session().topMargin(), "0.10");
@@ -539,7 +539,7 @@ TEST(CardWindowOptions, ValuesComeBackOnlyOnOK)
     EXPECT_EQ(f.selectedText(), QStringLiteral("Dupont, Anne")); // refilled
 
     // Once something changed, even a cancelled dialog refills the list.
-    answer = IDCANCEL;
+    answer = kIdCancel;
     f.clickRow(1);
     f.click(Id::IdOptions);
     EXPECT_EQ(f.selectedText(), QStringLiteral("Dupont, Anne"));
@@ -557,24 +557,24 @@ TEST(CardWindowOptions, CompleteCardKeepsTheLayoutAcceptedInOptions)
     CardWindow f;
     CardLayout onDisk;
     loadLayoutDefaults(onDisk, 0);
-    onDisk.setValue(LayoutSlot::nameX, "1.11");
+    onDisk.setValue(LayoutSlot::NameX, "1.11");
     writeLayoutFile(onDisk, 0, f.dir.path());
     f.config.runOptions = [&](OptionsValues& values) {
-        values.layout.setValue(LayoutSlot::nameX, "2.22");
-        return IDOK;
+        values.layout.setValue(LayoutSlot::NameX, "2.22");
+        return kIdOk;
     };
     CPublisherCardDlg& w = f.open();
-    ASSERT_EQ(w.session().layout().value(LayoutSlot::nameX), "1.11");
+    ASSERT_EQ(w.session().layout().value(LayoutSlot::NameX), "1.11");
     f.click(Id::IdOptions);
-    ASSERT_EQ(w.session().layout().value(LayoutSlot::nameX), "2.22");
+    ASSERT_EQ(w.session().layout().value(LayoutSlot::NameX), "2.22");
     f.click(Id::IdFullCard);
     EXPECT_EQ(w.session().fullCard(), 1);
     EXPECT_EQ(w.session().cardVersion(), 0);
-    EXPECT_EQ(w.session().layout().value(LayoutSlot::nameX), "2.22");
+    EXPECT_EQ(w.session().layout().value(LayoutSlot::NameX), "2.22");
     f.click(Id::IdClose);
     CardLayout written;
     ASSERT_TRUE(readLayoutFile(written, 0, f.dir.path()));
-    EXPECT_EQ(written.value(LayoutSlot::nameX), "2.22");
+    EXPECT_EQ(written.value(LayoutSlot::NameX), "2.22");
 }
 
 TEST(CardWindowOptions, OtherCardVersionDisablesTheCompleteCardControls)
@@ -583,7 +583,7 @@ TEST(CardWindowOptions, OtherCardVersionDisablesTheCompleteCardControls)
     f.config.runOptions = [&](OptionsValues& values) {
         values.cardVersion = 1;
         loadLayoutDefaults(values.layout, 1);
-        return IDOK;
+        return kIdOk;
     };
     CPublisherCardDlg& w = f.open(2024, 10);
     f.click(Id::IdPreviousYear);
@@ -596,7 +596,7 @@ TEST(CardWindowOptions, OtherCardVersionDisablesTheCompleteCardControls)
     }
     EXPECT_FALSE(w.isControlEnabled(Id::IdFullName));
     EXPECT_EQ(w.session().previousServiceYear(), 1); // the handlers did not run
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - ") + text(401));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - ") + text(CardVersionNameFirst + 1));
     f.click(Id::IdClose);
     EXPECT_TRUE(f.exists("cplot1.dat"));
     EXPECT_FALSE(f.exists("cplot.dat"));
@@ -612,13 +612,13 @@ TEST(CardWindowOptions, CompleteCardFromAnotherVersionDropsThatVersionsLayout)
     f.config.runOptions = [&](OptionsValues& values) {
         values.cardVersion = 2;
         loadLayoutDefaults(values.layout, 2);
-        values.layout.setValue(LayoutSlot::nameX, "2.22");
-        return IDOK;
+        values.layout.setValue(LayoutSlot::NameX, "2.22");
+        return kIdOk;
     };
     CPublisherCardDlg& w = f.open();
     f.click(Id::IdOptions);
     ASSERT_EQ(w.session().cardVersion(), 2);
-    ASSERT_EQ(w.session().layout().value(LayoutSlot::nameX), "2.22");
+    ASSERT_EQ(w.session().layout().value(LayoutSlot::NameX), "2.22");
     // The box is disabled outside version 0; its handler must still not
     // save the layout it replaces.
     w.enableControl(Id::IdFullCard, true);
@@ -748,7 +748,7 @@ TEST(AboutBox, ShowsTheSettingsFileOfTheWindow)
     QTimer::singleShot(0, [&] {
         if (auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
             shownSettings = about->controlText(CAboutDlg::kSettingsFileId);
-            about->endDialog(IDOK);
+            about->endDialog(kIdOk);
         }
     });
     w.runSystemCommand(CPublisherCardDlg::kAboutCommand);

@@ -129,7 +129,7 @@ protected:
     {
         events.push_back("init");
         if (endWhileOpening)
-            endDialog(IDCANCEL);
+            endDialog(kIdCancel);
         return true;
     }
     void onClicked(int id) override { events.push_back("clicked " + std::to_string(id)); }
@@ -241,7 +241,7 @@ TEST(CDialogTest, EndingDuringInitialisationSkipsTheModalLoop)
 {
     RecordingDialog dialog(120);
     dialog.endWhileOpening = true;
-    EXPECT_EQ(dialog.doModal(), IDCANCEL);
+    EXPECT_EQ(dialog.doModal(), kIdCancel);
     EXPECT_FALSE(dialog.isVisible());
 
     RecordingDialog missing(999);
@@ -255,12 +255,12 @@ TEST(CDialogTest, ModalRunEndsWithTheCodeOfTheButton)
     CDialog escaped(100);
     QTimer::singleShot(0, &escaped, [&] { QTest::keyClick(&escaped, Qt::Key_Escape); });
     QTimer::singleShot(5000, &escaped, [&] { escaped.endDialog(-5); });
-    EXPECT_EQ(escaped.doModal(), IDCANCEL);
+    EXPECT_EQ(escaped.doModal(), kIdCancel);
 
     CDialog confirmed(100);
-    QTimer::singleShot(0, &confirmed, [&] { QTest::mouseClick(confirmed.control(IDOK), Qt::LeftButton); });
+    QTimer::singleShot(0, &confirmed, [&] { QTest::mouseClick(confirmed.control(kIdOk), Qt::LeftButton); });
     QTimer::singleShot(5000, &confirmed, [&] { confirmed.endDialog(-5); });
-    EXPECT_EQ(confirmed.doModal(), IDOK);
+    EXPECT_EQ(confirmed.doModal(), kIdOk);
 }
 
 TEST(CDialogTest, TakingOverKeepsNumberPlaceAndNotifications)

@@ -43,7 +43,7 @@ using uitest::WindowFixture;
 
 QString text(int id) { return QString::fromUtf8(loadString(id)); }
 
-const std::string warning = text(116).toStdString();
+const std::string kWarningText = text(MarginValueMessage).toStdString();
 
 OptionsValues someValues()
 {
@@ -133,7 +133,7 @@ TEST_P(RefusedValueJustBeforeOK, WarnsOnce)
     QTest::keyClick(field, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(boxes.texts, std::vector<std::string>{warning});
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{kWarningText});
     EXPECT_EQ(dialog->hasEnded(), row.endsWithOK);
     if (!row.endsWithOK) {
         EXPECT_EQ(dialog->focusWidget(), field);
@@ -174,7 +174,7 @@ TEST_P(CancelWithARefusedMargin, ClosesSilentlyAndReturnsNothing)
         },
         &reached);
     ASSERT_TRUE(reached);
-    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(result, kIdCancel);
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_EQ(values.topMargin, before.topMargin);
     EXPECT_EQ(values.layout, before.layout);
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     Options, CancelWithARefusedMargin,
     ::testing::Values(
         CancelRow{"Escape", [](CDialog& d) { QTest::keyClick(d.control(COptionsDlg::IdTopMargin), Qt::Key_Escape); }},
-        CancelRow{"CancelButton", [](CDialog& d) { QTest::mouseClick(d.control(IDCANCEL), Qt::LeftButton); }},
+        CancelRow{"CancelButton", [](CDialog& d) { QTest::mouseClick(d.control(kIdCancel), Qt::LeftButton); }},
         CancelRow{"CloseBox", [](CDialog& d) { d.close(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -236,9 +236,9 @@ void expectShownWhole(const CDialog& dialog, int id, const QString& expected)
 TEST(RelabelledTexts, ColumnLabelsAndResetButtonOfTheLayoutDetails)
 {
     std::unique_ptr<CDialog> details = openDetails();
-    expectShownWhole(*details, CLayoutDetailsDlg::IdReset, text(149) + QStringLiteral(" - ") + text(400));
-    expectShownWhole(*details, CLayoutDetailsDlg::IdLabelPlacements, text(1420));
-    expectShownWhole(*details, CLayoutDetailsDlg::IdLabelVideos, text(1421));
+    expectShownWhole(*details, CLayoutDetailsDlg::IdReset, text(LayoutDefaultsButton) + QStringLiteral(" - ") + text(CardVersionNameFirst));
+    expectShownWhole(*details, CLayoutDetailsDlg::IdLabelPlacements, text(PlacementsCaption));
+    expectShownWhole(*details, CLayoutDetailsDlg::IdLabelVideos, text(VideoShowingsCaption));
     expectShownWhole(*details, CLayoutDetailsDlg::IdLabelColumn3, QStringLiteral("Nouvelles Visites"));
     expectShownWhole(*details, CLayoutDetailsDlg::IdLabelColumn4, QStringLiteral("Études Bibliques"));
 }
@@ -247,7 +247,7 @@ TEST(RelabelledTexts, RefusalOfThePasswordPrompt)
 {
     std::unique_ptr<CDialog> prompt = openPassword();
     QTest::keyClick(prompt->control(CPasswordDlg::kEditId), Qt::Key_Return);
-    expectShownWhole(*prompt, CPasswordDlg::kTextId, text(103));
+    expectShownWhole(*prompt, CPasswordDlg::kTextId, text(PasswordRefused));
 }
 
 TEST(RelabelledTexts, EveryCaptionOfTheFilterButtonAsWritten)
@@ -258,7 +258,7 @@ TEST(RelabelledTexts, EveryCaptionOfTheFilterButtonAsWritten)
     f.congregation.publishers = {pioneer, uitest::person("Luc", "Martin", 102, 0)};
     CPublisherCardDlg& w = f.open();
     ASSERT_TRUE(uitest::showActive(w));
-    const QString captions[] = {text(137), text(1466), text(1058) + QStringLiteral(" 1"), text(1467), text(137)};
+    const QString captions[] = {text(AllPublishersCaption), text(PioneersCaption), text(GroupCaption) + QStringLiteral(" 1"), text(UnassignedCaption), text(AllPublishersCaption)};
     for (const QString& caption : captions) {
         expectShownWhole(w, CPublisherCardDlg::IdFilter, caption);
         // An ampersand in a caption is no shortcut: Alt with the key after
@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  CDialog box(100, &owner);
                                  QTimer::singleShot(0, &box, [&] { QTest::keyClick(&box, Qt::Key_Escape); });
                                  QTimer::singleShot(5000, &box, [&] { box.endDialog(-5); });
-                                 EXPECT_EQ(box.doModal(), IDCANCEL);
+                                 EXPECT_EQ(box.doModal(), kIdCancel);
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 

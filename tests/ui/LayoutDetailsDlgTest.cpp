@@ -68,8 +68,8 @@ TEST(LayoutDetailsOpening, RelabelsTheColumnsAndShowsEveryValue)
 {
     const CardLayout layout = distinctLayout();
     Details d(layout);
-    EXPECT_EQ(d.dialog.controlText(Id::IdLabelPlacements), text(1420));
-    EXPECT_EQ(d.dialog.controlText(Id::IdLabelVideos), text(1421));
+    EXPECT_EQ(d.dialog.controlText(Id::IdLabelPlacements), text(PlacementsCaption));
+    EXPECT_EQ(d.dialog.controlText(Id::IdLabelVideos), text(VideoShowingsCaption));
     EXPECT_EQ(d.dialog.controlText(Id::IdLabelColumn3), QStringLiteral("Nouvelles Visites"));
     EXPECT_EQ(d.dialog.controlText(Id::IdLabelColumn4), QStringLiteral("Études Bibliques"));
     EXPECT_FALSE(d.dialog.isControlShown(Id::IdLabelColumn5));
@@ -80,9 +80,9 @@ TEST(LayoutDetailsOpening, RelabelsTheColumnsAndShowsEveryValue)
     for (int id : CLayoutDetailsDlg::fieldIds())
         EXPECT_EQ(d.fieldText(id), shown(layout, id)) << id;
     // Spot checks of the binding itself: X and Y of one item, the body, a column.
-    EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1035), LayoutSlot::birthDateX);
-    EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1047), LayoutSlot::birthDateY);
-    EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1067), LayoutSlot::bodyHeight);
+    EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1035), LayoutSlot::BirthDateX);
+    EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1047), LayoutSlot::BirthDateY);
+    EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1067), LayoutSlot::BodyHeight);
     EXPECT_EQ(CLayoutDetailsDlg::fieldSlot(1073), columnX(5));
     EXPECT_EQ(d.focus(), d.field(1031));
 }
@@ -149,7 +149,7 @@ TEST(LayoutDetailsValidation, RefusalKeepsTheTextAndTakesTheFocusBack)
     typeInto(d.field(1040), QStringLiteral("12.5"));
     moveFocus(d.field(1041));
     ASSERT_EQ(d.messages().size(), 1u);
-    EXPECT_EQ(d.messages()[0], text(116));
+    EXPECT_EQ(d.messages()[0], text(MarginValueMessage));
     EXPECT_EQ(d.fieldText(1040), QStringLiteral("12.5"));
     EXPECT_EQ(d.focus(), d.field(1040));
 
@@ -169,10 +169,10 @@ TEST(LayoutDetailsValidation, ACheckArrivingAfterCancelDoesNothing)
     const CardLayout layout = distinctLayout();
     Details d(layout);
     typeInto(d.field(1031), QStringLiteral("12.5"));
-    d.click(IDCANCEL);
+    d.click(kIdCancel);
     ASSERT_TRUE(d.dialog.hasEnded());
     QCoreApplication::processEvents();
-    EXPECT_EQ(d.dialog.endResult(), IDCANCEL);
+    EXPECT_EQ(d.dialog.endResult(), kIdCancel);
     EXPECT_TRUE(d.messages().empty());
     EXPECT_EQ(d.dialog.layout(), layout);
 }
@@ -187,14 +187,14 @@ TEST(LayoutDetailsOK, ReadsEveryFieldBackSevenCharactersAtMost)
     typeInto(d.field(1035), QStringLiteral("1.23456789"));
     typeInto(d.field(1066), QStringLiteral("1.4"));
     moveFocus(d.field(1031));
-    d.click(IDOK);
+    d.click(kIdOk);
     ASSERT_TRUE(d.dialog.hasEnded());
-    EXPECT_EQ(d.dialog.endResult(), IDOK);
+    EXPECT_EQ(d.dialog.endResult(), kIdOk);
 
     CardLayout expected = layout;
-    expected.setValue(LayoutSlot::birthDateX, "1.23456");
-    expected.setValue(LayoutSlot::bodyTop, "1.40");
-    EXPECT_EQ(d.dialog.layout().value(LayoutSlot::birthDateX), "1.23456");
+    expected.setValue(LayoutSlot::BirthDateX, "1.23456");
+    expected.setValue(LayoutSlot::BodyTop, "1.40");
+    EXPECT_EQ(d.dialog.layout().value(LayoutSlot::BirthDateX), "1.23456");
     EXPECT_EQ(d.dialog.layout().value(columnX(5)), "3.5");
     EXPECT_EQ(d.dialog.layout(), expected); // every other byte, reserved ones too
     EXPECT_TRUE(d.messages().empty());
@@ -208,7 +208,7 @@ TEST(LayoutDetailsOK, AFieldEditedJustBeforeOKIsCheckedFirst)
         typeInto(d.field(1067), QStringLiteral("2.1"));
         QTest::keyClick(d.field(1067), Qt::Key_Return);
         ASSERT_TRUE(d.dialog.hasEnded());
-        EXPECT_EQ(d.dialog.layout().value(LayoutSlot::bodyHeight), "2.10");
+        EXPECT_EQ(d.dialog.layout().value(LayoutSlot::BodyHeight), "2.10");
     }
     // A refused value keeps the dialog open on that field, with one message
     // although the click on OK also took the focus from the field.
@@ -216,7 +216,7 @@ TEST(LayoutDetailsOK, AFieldEditedJustBeforeOKIsCheckedFirst)
         const CardLayout layout = distinctLayout();
         Details d(layout);
         typeInto(d.field(1050), QStringLiteral("1,25"));
-        d.click(IDOK);
+        d.click(kIdOk);
         QCoreApplication::processEvents();
         EXPECT_FALSE(d.dialog.hasEnded());
         EXPECT_EQ(d.messages().size(), 1u);
@@ -249,7 +249,7 @@ TEST_P(LayoutDetailsResetTo, LoadsTheVersionsDefaultsAndStaysOpen)
     EXPECT_FALSE(d.dialog.hasEnded());
     for (int id : CLayoutDetailsDlg::fieldIds())
         EXPECT_EQ(d.fieldText(id), shown(defaults, id)) << id;
-    d.click(IDOK);
+    d.click(kIdOk);
     EXPECT_EQ(d.dialog.layout(), defaults);
 }
 

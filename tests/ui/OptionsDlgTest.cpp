@@ -52,7 +52,7 @@ OptionsValues windowValues()
     values.topMargin = "0.10";
     values.leftMargin = "0.20";
     values.layout = defaultsOf(0);
-    values.layout.setValue(LayoutSlot::nameX, "0.45");
+    values.layout.setValue(LayoutSlot::NameX, "0.45");
     return values;
 }
 
@@ -151,9 +151,9 @@ TEST(OptionsOpening, CardVersionBeyondTheListOpensOnTheFirst)
     CardPrinter printer;
     const int result = runDriven(values, folder.path(), printer, [](COptionsDlg& dialog) {
         EXPECT_EQ(dialog.listSelectedIndex(COptionsDlg::IdCardVersion), 0);
-        QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+        QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
     });
-    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(result, kIdOk);
     EXPECT_EQ(values.cardVersion, 0);
 }
 
@@ -201,7 +201,7 @@ TEST_P(OptionsDateFormatOf, RadioButtonsChooseItAndAnUnknownOneComesBackUnchange
         }
         if (c.clicked)
             QTest::mouseClick(dialog.control(c.clicked), Qt::LeftButton);
-        QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+        QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
     });
     EXPECT_EQ(values.dateFormat, c.expected);
 }
@@ -237,7 +237,7 @@ TEST_P(OptionsSpinPresses, EachPressMovesOneHundredthWithinItsBounds)
 {
     const SpinRow& c = GetParam();
     OptionsValues values = windowValues();
-    const LayoutSlot slot = c.spin == Id::IdTopSpin ? LayoutSlot::bodyTop : LayoutSlot::bodyHeight;
+    const LayoutSlot slot = c.spin == Id::IdTopSpin ? LayoutSlot::BodyTop : LayoutSlot::BodyHeight;
     values.layout.setValue(slot, c.start);
     Options o(values);
     o.press(c.spin, c.presses);
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(OptionsSpin, OptionsSpinPresses, ::testing::ValuesIn(kS
 TEST(OptionsSpin, TheButtonsOwnPositionStopsAtItsRangeAndTheStepSizeIsIgnored)
 {
     OptionsValues values = windowValues();
-    values.layout.setValue(LayoutSlot::bodyHeight, "1.98");
+    values.layout.setValue(LayoutSlot::BodyHeight, "1.98");
     Options o(values);
     o.press(Id::IdHeightSpin, 4);
     EXPECT_EQ(o.display(Id::IdHeightSpin), QStringLiteral("2.02"));
@@ -286,7 +286,7 @@ TEST(OptionsMargins, CheckedWhenLeftARefusalBringsBackTheLastAccepted)
     typeInto(o.field(Id::IdTopMargin), QStringLiteral("12.5"));
     moveFocus(o.field(Id::IdLeftMargin));
     ASSERT_EQ(o.messages().size(), 1u);
-    EXPECT_EQ(o.messages()[0], text(116));
+    EXPECT_EQ(o.messages()[0], text(MarginValueMessage));
     EXPECT_EQ(o.dialog.controlText(Id::IdTopMargin), QStringLiteral("5.00"));
     EXPECT_EQ(o.dialog.topMargin(), "5.00");
     EXPECT_EQ(QApplication::focusWidget(), o.field(Id::IdLeftMargin)); // not moved back
@@ -327,7 +327,7 @@ TEST_P(OptionsMarginBeforeOK, AMarginTypedJustBeforeOKIsChecked)
             QTest::keyClick(top, Qt::Key_Return);
         },
         {}, &messages);
-    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(result, kIdOk);
     EXPECT_EQ(values.topMargin, c.returned);
     EXPECT_EQ(messages.size(), c.messages);
 }
@@ -346,7 +346,7 @@ TEST(OptionsMargins, UntouchedMarginsGoBackAsTheyCame)
     const int result = runDriven(values, folder.path(), printer, [](COptionsDlg& dialog) {
         QTest::keyClick(dialog.control(COptionsDlg::IdTopMargin), Qt::Key_Return);
     }); // and no message
-    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(result, kIdOk);
     EXPECT_EQ(values.leftMargin, "abc");
     EXPECT_EQ(values.topMargin, "0.10");
 }
@@ -365,11 +365,11 @@ struct LayoutHandOverRow {
 void PrintTo(const LayoutHandOverRow& row, std::ostream* out) { *out << row.name; }
 
 const LayoutHandOverRow kLayoutHandOverRows[] = {
-    {"ResetThenCancel", 0, IDCANCEL, LayoutBack::HandedIn},
-    {"ResetThenOK", 0, IDOK, LayoutBack::Defaults},
-    {"DetailsOKThenCancel", IDOK, IDCANCEL, LayoutBack::HandedIn},
-    {"DetailsOKThenOK", IDOK, IDOK, LayoutBack::Detailed},
-    {"DetailsCancelledThenOK", IDCANCEL, IDOK, LayoutBack::HandedIn},
+    {"ResetThenCancel", 0, kIdCancel, LayoutBack::HandedIn},
+    {"ResetThenOK", 0, kIdOk, LayoutBack::Defaults},
+    {"DetailsOKThenCancel", kIdOk, kIdCancel, LayoutBack::HandedIn},
+    {"DetailsOKThenOK", kIdOk, kIdOk, LayoutBack::Detailed},
+    {"DetailsCancelledThenOK", kIdCancel, kIdOk, LayoutBack::HandedIn},
 };
 
 class OptionsLayoutHandOver : public ::testing::TestWithParam<LayoutHandOverRow> {};
@@ -379,8 +379,8 @@ TEST_P(OptionsLayoutHandOver, ResetAndDetailsReachTheCallerOnlyOnOK)
     const LayoutHandOverRow& c = GetParam();
     const CardLayout handedIn = windowValues().layout;
     CardLayout detailed = handedIn;
-    detailed.setValue(LayoutSlot::phoneY, "0.60");
-    detailed.setValue(LayoutSlot::bodyTop, "1.40");
+    detailed.setValue(LayoutSlot::PhoneY, "0.60");
+    detailed.setValue(LayoutSlot::BodyTop, "1.40");
     const CardLayout expected = c.expected == LayoutBack::Defaults   ? defaultsOf(0)
                                 : c.expected == LayoutBack::Detailed ? detailed
                                                                      : handedIn;
@@ -407,13 +407,13 @@ TEST_P(OptionsLayoutHandOver, ResetAndDetailsReachTheCallerOnlyOnOK)
             EXPECT_TRUE(reached);
         }
         // The spin displays follow the working layout either way.
-        const QString top = QString::fromLatin1(std::string(dialog.layout().value(LayoutSlot::bodyTop)));
+        const QString top = QString::fromLatin1(std::string(dialog.layout().value(LayoutSlot::BodyTop)));
         EXPECT_EQ(qobject_cast<QLabel*>(dialog.spinBuddy(COptionsDlg::IdTopSpin))->text(), top);
         EXPECT_EQ(dialog.spinPosition(COptionsDlg::IdTopSpin), layoutValueHundredths(top.toStdString()));
         QTest::mouseClick(dialog.control(c.optionsEnd), Qt::LeftButton);
     });
     EXPECT_EQ(result, c.optionsEnd);
-    if (result == IDOK)
+    if (result == kIdOk)
         EXPECT_EQ(values.layout, expected);
     else
         EXPECT_EQ(values.layout, handedIn); // nothing taken from the dialog
@@ -433,15 +433,15 @@ TEST(OptionsLayout, DetailsOpenOnACopyOfTheWorkingLayoutAndItsVersion)
         seen = details.layout();
         seenVersion = details.cardVersion();
         CardLayout changed = details.layout();
-        changed.setValue(LayoutSlot::bodyTop, "1.10"); // not taken: cancelled
+        changed.setValue(LayoutSlot::BodyTop, "1.10"); // not taken: cancelled
         details.setLayout(changed);
-        return IDCANCEL;
+        return kIdCancel;
     });
     o.click(Id::IdDetails);
-    EXPECT_EQ(seen.value(LayoutSlot::bodyTop), "1.34");
-    EXPECT_EQ(seen.value(LayoutSlot::nameX), "0.45");
+    EXPECT_EQ(seen.value(LayoutSlot::BodyTop), "1.34");
+    EXPECT_EQ(seen.value(LayoutSlot::NameX), "0.45");
     EXPECT_EQ(seenVersion, 0);
-    EXPECT_EQ(o.dialog.layout().value(LayoutSlot::bodyTop), "1.34");
+    EXPECT_EQ(o.dialog.layout().value(LayoutSlot::BodyTop), "1.34");
     EXPECT_EQ(o.display(Id::IdTopSpin), QStringLiteral("1.34"));
 }
 
@@ -467,12 +467,12 @@ TEST_P(OptionsCardVersionSwitch, SwitchingWritesTheOldVersionAtOnceAndLoadsTheNe
     const VersionSwitchRow& c = GetParam();
     Options o(windowValues(), false);
     CardLayout stored = defaultsOf(1);
-    stored.setValue(LayoutSlot::bodyHeight, "1.75");
+    stored.setValue(LayoutSlot::BodyHeight, "1.75");
     if (c.newVersionFile) {
         ASSERT_TRUE(writeLayoutFile(stored, 1, o.dir.path()));
     }
     o.open();
-    o.dialog.listInsert(Id::IdCardVersion, 1, text(401));
+    o.dialog.listInsert(Id::IdCardVersion, 1, text(CardVersionNameFirst + 1));
     o.press(Id::IdTopSpin, 1);
     const CardLayout working = o.dialog.layout();
 
@@ -483,10 +483,10 @@ TEST_P(OptionsCardVersionSwitch, SwitchingWritesTheOldVersionAtOnceAndLoadsTheNe
     EXPECT_EQ(written, working);
     const CardLayout expected = c.newVersionFile ? stored : defaultsOf(1);
     EXPECT_EQ(o.dialog.layout(), expected);
-    EXPECT_EQ(o.display(Id::IdHeightSpin), QString::fromLatin1(std::string(expected.value(LayoutSlot::bodyHeight))));
+    EXPECT_EQ(o.display(Id::IdHeightSpin), QString::fromLatin1(std::string(expected.value(LayoutSlot::BodyHeight))));
 
     // Cancel does not take the write back.
-    o.click(IDCANCEL);
+    o.click(kIdCancel);
     ASSERT_TRUE(readLayoutFile(written, 0, o.dir.path()));
     EXPECT_EQ(written, working);
 }
@@ -508,9 +508,9 @@ struct PrinterSetUpRow {
 void PrintTo(const PrinterSetUpRow& row, std::ostream* out) { *out << row.name; }
 
 const PrinterSetUpRow kPrinterSetUpRows[] = {
-    {"ConfirmedThenCancel", true, IDCANCEL, QPageSize::A6, QPageLayout::Landscape},
-    {"ConfirmedThenOK", true, IDOK, QPageSize::A6, QPageLayout::Landscape},
-    {"SetUpCancelled", false, IDOK, QPageSize::Letter, QPageLayout::Portrait},
+    {"ConfirmedThenCancel", true, kIdCancel, QPageSize::A6, QPageLayout::Landscape},
+    {"ConfirmedThenOK", true, kIdOk, QPageSize::A6, QPageLayout::Landscape},
+    {"SetUpCancelled", false, kIdOk, QPageSize::Letter, QPageLayout::Portrait},
 };
 
 class OptionsPrinterSetUp : public ::testing::TestWithParam<PrinterSetUpRow> {};
@@ -566,7 +566,7 @@ TEST(OptionsPrinter, TheStandardSetUpIsNamedLikeItsButtonAndCancelKeepsTheDefaul
             }
         });
         QTest::mouseClick(dialog.control(COptionsDlg::IdPrinter), Qt::LeftButton);
-        QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+        QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
     });
     EXPECT_TRUE(seen);
     EXPECT_EQ(title, QStringLiteral("Configuration de l'Imprimante"));
@@ -607,11 +607,11 @@ TEST_P(OptionsFirstNameSortOf, OnlyThePortugueseProfileOffersAndReturnsIt)
         if (box) {
             EXPECT_TRUE(box->isVisible());
             EXPECT_EQ(dialog.isChecked(COptionsDlg::IdFirstNameSort), c.handedIn != 0);
-            EXPECT_EQ(dialog.controlText(COptionsDlg::IdFirstNameSort), text(152));
+            EXPECT_EQ(dialog.controlText(COptionsDlg::IdFirstNameSort), text(FirstNameSortCaption));
         }
         if (c.click)
             QTest::mouseClick(box, Qt::LeftButton);
-        QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+        QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
     });
     EXPECT_EQ(values.firstNameSort, c.expected);
 }
@@ -641,7 +641,7 @@ TEST(OptionsFromTheWindow, AMarginChangedInTheRealDialogIsSavedOnClose)
         [](COptionsDlg& dialog) {
             QTest::mouseClick(dialog.control(COptionsDlg::IdPrinter), Qt::LeftButton);
             typeInto(dialog.controlAs<QLineEdit>(COptionsDlg::IdLeftMargin), QStringLiteral("0.5"));
-            QTest::mouseClick(dialog.control(IDOK), Qt::LeftButton);
+            QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
         },
         &reached);
     ASSERT_TRUE(reached);

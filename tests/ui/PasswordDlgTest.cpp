@@ -39,15 +39,15 @@ struct Prompt {
     QString message() const { return dialog.controlText(CPasswordDlg::kTextId); }
 };
 
-const QString askText = QString::fromUtf8(loadString(PasswordPromptText));
-const QString sorryText = QString::fromUtf8(loadString(PasswordRefused));
+const QString kAskText = QString::fromUtf8(loadString(PasswordPromptText));
+const QString kSorryText = QString::fromUtf8(loadString(PasswordRefused));
 
 TEST(PasswordPrompt, OpensMaskedWithItsQuestion)
 {
     Prompt p("abc");
     ASSERT_NE(p.edit, nullptr);
     EXPECT_EQ(p.edit->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(p.message(), askText);
+    EXPECT_EQ(p.message(), kAskText);
     EXPECT_EQ(p.dialog.windowTitle(), QStringLiteral("Mot de Passe Exigé"));
     EXPECT_FALSE(p.dialog.passwordAccepted());
     EXPECT_FALSE(p.dialog.failedOnce());
@@ -86,8 +86,8 @@ TEST_P(PasswordPromptRefusedOnce, OneRefusalThenTheNextChangeDecides)
     p.ok();
     EXPECT_FALSE(p.dialog.hasEnded());
     EXPECT_TRUE(p.dialog.failedOnce());
-    EXPECT_EQ(p.message(), sorryText);
-    EXPECT_EQ(p.dialog.windowTitle(), sorryText);
+    EXPECT_EQ(p.message(), kSorryText);
+    EXPECT_EQ(p.dialog.windowTitle(), kSorryText);
     p.type(c.nextKey);
     EXPECT_TRUE(p.dialog.hasEnded());
     EXPECT_EQ(p.dialog.passwordAccepted(), c.accepted);
@@ -168,7 +168,7 @@ TEST(PasswordPrompt, EscapeCancels)
     p.type("ab");
     QTest::keyClick(p.edit, Qt::Key_Escape);
     EXPECT_TRUE(p.dialog.hasEnded());
-    EXPECT_EQ(p.dialog.endResult(), IDCANCEL);
+    EXPECT_EQ(p.dialog.endResult(), kIdCancel);
     EXPECT_FALSE(p.dialog.passwordAccepted());
 }
 

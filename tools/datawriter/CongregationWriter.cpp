@@ -16,7 +16,7 @@ namespace {
 namespace pl = publisher_layout;
 
 constexpr int kScrambleBase = 37;
-constexpr std::uint8_t keptByte = 175;
+constexpr std::uint8_t kKeptByte = 175;
 constexpr char kGroupKey[] = "Mild Ocean";
 constexpr std::size_t kGroupKeyLength = sizeof kGroupKey - 1;
 
@@ -53,13 +53,13 @@ void scrambleField(std::uint8_t* record, std::size_t offset, std::size_t limit, 
     const std::size_t length = textLength(record + offset, limit);
     for (std::size_t i = 0; i < length; ++i) {
         std::uint8_t& b = record[offset + i];
-        if (i < keepBelow && b == keptByte)
+        if (i < keepBelow && b == kKeptByte)
             continue;
         const auto stored = static_cast<std::uint8_t>(b + static_cast<int>(i) + kScrambleBase);
         if (stored == 0)
             throw std::invalid_argument("the text byte at position " + std::to_string(i) + " of the field at " +
                                         std::to_string(offset) + " would be stored as a zero byte");
-        if (i < keepBelow && stored == keptByte)
+        if (i < keepBelow && stored == kKeptByte)
             throw std::invalid_argument("the text byte at position " + std::to_string(i) + " of the field at " +
                                         std::to_string(offset) + " would be stored as 175, which is read back unchanged");
         b = stored;

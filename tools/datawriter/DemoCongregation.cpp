@@ -38,35 +38,35 @@ private:
     std::uint64_t m_state;
 };
 
-constexpr std::uint64_t demoSeed = 0x51756F7276656CULL;
+constexpr std::uint64_t kDemoSeed = 0x51756F7276656CULL;
 
-const char* const maleNames[] = {
+const char* const kMaleNames[] = {
     "Jean", "François", "Jérôme", "Benoît", "Frédéric", "Stéphane", "Loïc", "Rémi", "Sébastien", "Joël",
     "Noël", "André", "Hervé", "Gérard", "Mathéo", "Raphaël", "Théo", "Cédric", "Lucas", "Michel",
     "Pierre", "Olivier", "Nicolas", "Thierry", "Émile", "Bernard", "Gaël", "Aurélien", "Félix", "Hugo"};
-const char* const femaleNames[] = {
+const char* const kFemaleNames[] = {
     "Élodie", "Hélène", "Cécile", "Gaëlle", "Anaïs", "Zoé", "Thérèse", "Agnès", "Léa", "Mélanie",
     "Amélie", "Chloé", "Valérie", "Véronique", "Béatrice", "Sophie", "Marie", "Inès", "Noémie", "Maëlle",
     "Céline", "Isabelle", "Nathalie", "Océane", "Josée", "Solène", "Claire", "Éloïse", "Lucie", "Camille"};
-const char* const lastNames[] = {
+const char* const kLastNames[] = {
     "Lefèvre", "Dupré", "Bérard", "Gauthier", "Mercier", "Rousseau", "Lemaître", "Fournier", "Girard", "Bonnet",
     "Faure", "André", "Chevalier", "Renard", "Garnier", "Perrin", "Clément", "Guérin", "Muller", "Hébert",
     "Lambert", "Fontaine", "Roussel", "Boucher", "Caron", "Leclerc", "Barbier", "Brunet", "Masson", "Moreau",
     "Morel", "Dumont", "Blanchard", "Aubert", "Jacquet", "Poirier", "Cordier", "Lemoine", "Bouvier", "Vidal",
     "Gaillard", "Lacroix", "Benoît", "Ménard", "Thénard", "Prévost", "Boyer", "Chauvin", "Da Silva", "Nguyen"};
-const char* const middleNames[] = {"Marie", "Joseph", "Louise", "Antoine", "Madeleine", "Paul", "Geneviève", "Louis"};
-const char* const streets[] = {
+const char* const kMiddleNames[] = {"Marie", "Joseph", "Louise", "Antoine", "Madeleine", "Paul", "Geneviève", "Louis"};
+const char* const kStreets[] = {
     "rue des Lilas", "avenue Jean Jaurès", "boulevard des Belges", "rue de la République", "place Bellecour",
     "rue Paul Bert", "cours Gambetta", "rue Garibaldi", "quai Saint-Vincent", "rue des Émeraudes",
     "chemin de Montauban", "rue Vendôme", "impasse des Pêcheurs", "rue Sainte-Hélène", "allée des Érables"};
-const char* const towns[] = {"69003 Lyon", "69006 Lyon", "69007 Lyon", "69100 Villeurbanne", "69500 Bron",
+const char* const kTowns[] = {"69003 Lyon", "69006 Lyon", "69007 Lyon", "69100 Villeurbanne", "69500 Bron",
                              "69200 Vénissieux"};
-const char* const groupNames[] = {"Centre", "Croix-Rousse", "Part-Dieu", "Gerland"};
-const char* const remarkTexts[] = {
+const char* const kGroupNames[] = {"Centre", "Croix-Rousse", "Part-Dieu", "Gerland"};
+const char* const kRemarkTexts[] = {
     "Malade", "Rapport en retard", "Vacances en famille", "Assemblée régionale", "Visite du responsable",
     "Hospitalisé deux semaines", "A aidé un groupe isolé", "Pionnier auxiliaire (30 h)", "Déménagement en cours",
     "Rapport remis par un proche"};
-const char* const extraTexts[] = {"Travail : 04 72 10 20 30", "Contact d'urgence : son fils",
+const char* const kExtraTexts[] = {"Travail : 04 72 10 20 30", "Contact d'urgence : son fils",
                                   "Ancienne assemblée : Grenoble"};
 
 // Text in the data's code page; demo texts are chosen to fit it.
@@ -156,7 +156,7 @@ Congregation makeDemoCongregation(const DemoOptions& options)
     if (options.month < 1 || options.month > 12 || options.year < 1900 || options.year > 9999)
         throw std::invalid_argument("today must be a date between 1900 and 9999");
 
-    Random random(demoSeed);
+    Random random(kDemoSeed);
     Congregation c;
     c.scrambled = true;
     if (options.password) {
@@ -172,7 +172,7 @@ Congregation makeDemoCongregation(const DemoOptions& options)
     const int groupCount = options.large ? 20 : 4;
     c.groupCount = static_cast<std::int8_t>(groupCount);
     for (int g = 0; g < groupCount; ++g)
-        c.groupNames.push_back(g < 4 ? bytes(groupNames[g]) : "Groupe " + std::to_string(g + 1));
+        c.groupNames.push_back(g < 4 ? bytes(kGroupNames[g]) : "Groupe " + std::to_string(g + 1));
 
     const std::vector<Month> months = reportedMonths(options);
     const int today = options.year;
@@ -188,17 +188,17 @@ Congregation makeDemoCongregation(const DemoOptions& options)
 
         // Every third publisher joins the family of the one before.
         const bool family = i > 0 && i % 3 == 1 && !options.large;
-        p.firstName = storable([&] { return male ? random.pick(maleNames) : random.pick(femaleNames); }, pl::kFirstName);
+        p.firstName = storable([&] { return male ? random.pick(kMaleNames) : random.pick(kFemaleNames); }, pl::kFirstName);
         if (family) {
             p.lastName = familyName;
             p.address = familyAddress;
             p.homePhone = familyPhone;
         } else {
-            p.lastName = storable([&] { return random.pick(lastNames); }, pl::kLastName);
+            p.lastName = storable([&] { return random.pick(kLastNames); }, pl::kLastName);
             p.address = storable(
                 [&] {
-                    return std::to_string(random.between(1, 180)) + ", " + random.pick(streets) + ", " +
-                           random.pick(towns);
+                    return std::to_string(random.between(1, 180)) + ", " + random.pick(kStreets) + ", " +
+                           random.pick(kTowns);
                 },
                 pl::kAddress);
             p.homePhone = random.chance(70) ? phone(random, "04") : std::string();
@@ -275,14 +275,14 @@ Congregation makeDemoCongregation(const DemoOptions& options)
         ExtendedSpec e;
         e.recordNumber = n;
         e.ownerKey = p.publisherId;
-        e.fullName = p.firstName + " " + bytes(random.pick(middleNames)) + " " + p.lastName;
+        e.fullName = p.firstName + " " + bytes(random.pick(kMiddleNames)) + " " + p.lastName;
         if (!fitsExtended(e.fullName))
             e.fullName = p.firstName + " " + p.lastName;
         if (!fitsExtended(e.fullName))
             e.fullName = p.lastName; // the demo last names hold no capital accented letters, the only clashes
         p.extendedRecordNumber = static_cast<std::uint16_t>(n);
         if (random.chance(40))
-            e.extraText2 = bytes(random.pick(extraTexts));
+            e.extraText2 = bytes(random.pick(kExtraTexts));
         if (n == 3)
             e.ownerKey = static_cast<std::uint16_t>(e.ownerKey + 1000);
         c.extended.push_back(std::move(e));
@@ -295,7 +295,7 @@ Congregation makeDemoCongregation(const DemoOptions& options)
         const Month& m = months[static_cast<std::size_t>(random.between(0, static_cast<int>(months.size()) - 1))];
         RemarkSpec remark;
         remark.text = bytes(roles[static_cast<std::size_t>(i)] == Role::Auxiliary ? "Pionnier auxiliaire"
-                                                                                   : random.pick(remarkTexts));
+                                                                                   : random.pick(kRemarkTexts));
         remark.month = m.month;
         remark.year = m.year;
         remark.publisherKey = c.publishers[static_cast<std::size_t>(i)].publisherId;

@@ -42,7 +42,7 @@ QtDrawingSurface::QtDrawingSurface(QPainter& painter, int unitsPerInchX, int uni
     Object blackPen{SurfaceObject::Kind::Pen, {}, black, {}};
     // The variable-width system font: a small sans-serif sized for the
     // device, about what a 96-dpi screen shows as its 13-pixel default.
-    FontSpec system{"System", std::max(1, m_ry * 13 / 96), 400, 0, font_family::variablePitch | font_family::swiss};
+    FontSpec system{"System", std::max(1, m_ry * 13 / 96), 400, 0, kVariablePitch | kSwissFamily};
     Object systemFont{SurfaceObject::Kind::Font, fontFor(system), {}, {}, measuresFor(system)};
     m_objects[stockId(StockObject::WhiteBrush)] = whiteBrush;
     m_objects[stockId(StockObject::NullPen)] = nullPen;
@@ -91,7 +91,7 @@ QFont QtDrawingSurface::fontFor(const FontSpec& request)
     font.setUnderline(false);
     font.setStrikeOut(false);
     const int family = request.pitchAndFamily & 0xF0;
-    font.setStyleHint(family == font_family::roman ? QFont::Serif : QFont::SansSerif);
+    font.setStyleHint(family == kRomanFamily ? QFont::Serif : QFont::SansSerif);
     // Exact metrics matter more than screen hinting: positions are measured.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
@@ -243,18 +243,18 @@ void QtDrawingSurface::useLinePen()
 void QtDrawingSurface::useTextPen()
 {
     const QColor color(m_textColor.r, m_textColor.g, m_textColor.b);
-    if (m_paintedPen == textPenId && m_paintedTextColor == m_textColor)
+    if (m_paintedPen == kTextPenId && m_paintedTextColor == m_textColor)
         return;
     // Text is filled with the pen's colour; its width and caps play no
     // part, so a solid line pen of the text colour draws the same text.
-    if (m_paintedPen != textPenId && m_paintedPen != 0) {
+    if (m_paintedPen != kTextPenId && m_paintedPen != 0) {
         const QPen& current = m_painter.pen();
         if (current.style() == Qt::SolidLine && current.brush().style() == Qt::SolidPattern
             && current.color() == color)
             return;
     }
     m_painter.setPen(color);
-    m_paintedPen = textPenId;
+    m_paintedPen = kTextPenId;
     m_paintedTextColor = m_textColor;
 }
 

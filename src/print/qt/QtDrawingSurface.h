@@ -126,10 +126,10 @@ private:
     std::map<int, Object> m_objects;
     std::map<std::tuple<std::string, int, int, int>, std::unique_ptr<FontMeasures>> m_measures;
     SurfaceObject m_font, m_pen, m_brush;
-    // What the painter holds: a pen object's id, or textPenId for the pen
+    // What the painter holds: a pen object's id, or kTextPenId for the pen
     // of m_paintedTextColor; the font and brush objects last applied; 0 for
     // a pen or brush the surface has not given it yet.
-    static constexpr int textPenId = 0x7fffffff;
+    static constexpr int kTextPenId = 0x7fffffff;
     int m_paintedPen = 0;
     Color m_paintedTextColor;
     int m_paintedFont = 0;
