@@ -8,7 +8,7 @@ QUORVEL_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
-  fonts-liberation2 fontconfig
+  fonts-liberation2 fontconfig libfontconfig-dev
   poppler-utils xvfb xauth
   dpkg-dev help2man desktop-file-utils appstream lintian xdotool
   libx11-dev libxdamage-dev

@@ -1,9 +1,12 @@
 #include "data/CodePage.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iconv.h>
 #include <map>
+#include <strings.h>
 #include <memory>
 #include <string>
 
@@ -48,6 +51,61 @@ const char* safeName(const char* codePage)
     return (codePage && *codePage) ? codePage : "CP1252";
 }
 
+// The code pages of the language profiles hold one character a byte and no
+// state between bytes: a byte always stands for the same character. Their
+// text is decoded through a table of the 256 answers iconv gives for single
+// bytes, asked once: the list fill decodes every name of the congregation
+// while the window opens.
+constexpr const char* kSingleBytePages[] = {"CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1257"};
+
+struct ByteTable {
+    struct Entry {
+        char utf8[4];
+        std::uint8_t size;
+    };
+    std::array<Entry, 256> entries{};
+};
+
+std::unique_ptr<ByteTable> makeByteTable(Converter& conv)
+{
+    auto table = std::make_unique<ByteTable>();
+    for (int value = 0; value < 256; ++value) {
+        char byte = static_cast<char>(value);
+        char* in = &byte;
+        std::size_t inLeft = 1;
+        char utf8[8];
+        char* outPtr = utf8;
+        std::size_t outLeft = sizeof utf8;
+        iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
+        const std::size_t rc = iconv(conv.get(), &in, &inLeft, &outPtr, &outLeft);
+        std::size_t size = static_cast<std::size_t>(outPtr - utf8);
+        if (rc == static_cast<std::size_t>(-1) || inLeft != 0 || size == 0 || size > 4) {
+            std::memcpy(utf8, kReplacementCharacter, 3);
+            size = 3;
+        }
+        ByteTable::Entry& entry = table->entries[static_cast<std::size_t>(value)];
+        std::memcpy(entry.utf8, utf8, size);
+        entry.size = static_cast<std::uint8_t>(size);
+    }
+    iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
+    return table;
+}
+
+// The table of a single-byte page, or null for any other page.
+const ByteTable* byteTable(const char* codePage, Converter& conv)
+{
+    thread_local std::map<std::string, std::unique_ptr<ByteTable>> tables;
+    for (const char* page : kSingleBytePages) {
+        if (::strcasecmp(page, codePage) != 0)
+            continue;
+        auto& slot = tables[page];
+        if (!slot)
+            slot = makeByteTable(conv);
+        return slot.get();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string decodeText(std::string_view bytes, const char* codePage)
@@ -63,6 +121,15 @@ std::string decodeText(std::string_view bytes, const char* codePage)
                 out += static_cast<char>(c);
             else
                 out += kReplacementCharacter;
+        }
+        return out;
+    }
+
+    if (const ByteTable* table = byteTable(safeName(codePage), conv)) {
+        out.reserve(bytes.size() * 2);
+        for (unsigned char c : bytes) {
+            const ByteTable::Entry& entry = table->entries[c];
+            out.append(entry.utf8, entry.size);
         }
         return out;
     }
@@ -87,6 +154,12 @@ std::string decodeText(std::string_view bytes, const char* codePage)
         --inLeft;
         iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
     }
+    // A page that combines characters (Hebrew's points) may still hold the
+    // last one.
+    char* outPtr = chunk;
+    std::size_t outLeft = sizeof chunk;
+    iconv(conv.get(), nullptr, nullptr, &outPtr, &outLeft);
+    out.append(chunk, static_cast<std::size_t>(outPtr - chunk));
     return out;
 }
 

@@ -29,6 +29,8 @@
 #include <QSignalBlocker>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
@@ -117,6 +119,15 @@ void giveFocusBack(const QPointer<QWidget>& opener)
         window->activateWindow();
 }
 
+void setUpList(QListWidget* list, const ControlTemplate& control)
+{
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSortingEnabled(false);
+    list->setVerticalScrollBarPolicy((control.style & StyleVScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFocusPolicy((control.style & StyleTabStop) ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 bool isTextControl(const QWidget* widget)
 {
     return qobject_cast<const QLabel*>(widget) || qobject_cast<const QLineEdit*>(widget)
@@ -125,7 +136,7 @@ bool isTextControl(const QWidget* widget)
 
 } // namespace
 
-CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent)
+CDialog::CDialog(int templateId, QWidget* parent, const ControlMakers& makers) : QDialog(parent)
 {
     if (auto loaded = loadDialogTemplate(templateId)) {
         m_template = std::move(*loaded);
@@ -140,7 +151,7 @@ CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent)
     setModal(true);
 
     for (const ControlTemplate& control : m_template.controls)
-        placeControl(control);
+        placeControl(control, makers);
     // A text widened beyond its box must not run under the control beside
     // it; that is known only once every control has its place.
     for (const ControlTemplate& control : m_template.controls)
@@ -151,9 +162,9 @@ CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent)
 
 CDialog::~CDialog() = default;
 
-QWidget* CDialog::placeControl(const ControlTemplate& control)
+QWidget* CDialog::placeControl(const ControlTemplate& control, const ControlMakers& makers)
 {
-    QWidget* widget = createControl(control);
+    QWidget* widget = createControl(control, makers);
     widget->setGeometry(fittedRect(widget, m_units.rect(control.x, control.y, control.width, control.height)));
     if (auto* button = qobject_cast<QPushButton*>(widget); button && (control.style & StyleMultiline))
         wrapButtonText(button);
@@ -191,9 +202,22 @@ QWidget* CDialog::addControl(const ControlTemplate& control)
     return widget;
 }
 
-QWidget* CDialog::createControl(const ControlTemplate& control)
+QWidget* CDialog::createControl(const ControlTemplate& control, const ControlMakers& makers)
 {
     const bool tabStop = control.style & StyleTabStop;
+    // The program's own class is made in the first place: a plain control
+    // made and thrown away would cost the window's opening its price twice.
+    QWidget* made = nullptr;
+    if (const auto maker = makers.find(control.id); maker != makers.end() && maker->second)
+        made = maker->second();
+    if (made) {
+        made->setParent(this);
+        if (auto* list = qobject_cast<QListWidget*>(made))
+            setUpList(list, control);
+        else if (auto* panel = qobject_cast<COwnerDrawPanel*>(made))
+            panel->setOwner(this, control.id);
+        return made;
+    }
     switch (control.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
@@ -224,11 +248,7 @@ QWidget* CDialog::createControl(const ControlTemplate& control)
     }
     case ControlKind::ListBox: {
         auto* list = new QListWidget(this);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setSortingEnabled(false);
-        list->setVerticalScrollBarPolicy((control.style & StyleVScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        setUpList(list, control);
         return list;
     }
     case ControlKind::LText:
@@ -327,39 +347,6 @@ void CDialog::applyTabOrder()
             QWidget::setTabOrder(previous, widget);
         previous = widget;
     }
-}
-
-void CDialog::takeOver(int id, QWidget* replacement)
-{
-    auto found = m_controls.find(id);
-    if (found == m_controls.end() || !replacement)
-        return;
-    QWidget* old = found->second;
-    replacement->setParent(this);
-    replacement->setGeometry(old->geometry());
-    replacement->setEnabled(old->isEnabled());
-    replacement->setFont(old->font());
-    replacement->setFocusPolicy(old->focusPolicy());
-    replacement->setObjectName(old->objectName());
-    replacement->setProperty(kControlIdProperty, id);
-    if (auto* oldList = qobject_cast<QListWidget*>(old)) {
-        if (auto* newList = qobject_cast<QListWidget*>(replacement)) {
-            newList->setSelectionMode(oldList->selectionMode());
-            newList->setVerticalScrollBarPolicy(oldList->verticalScrollBarPolicy());
-            newList->setHorizontalScrollBarPolicy(oldList->horizontalScrollBarPolicy());
-        }
-    }
-    if (auto* panel = qobject_cast<COwnerDrawPanel*>(replacement))
-        panel->setOwner(this, id);
-    replacement->stackUnder(old);
-    replacement->setVisible(!old->isHidden());
-    for (QWidget*& widget : m_order)
-        if (widget == old)
-            widget = replacement;
-    found->second = replacement;
-    delete old;
-    connectControl(id, replacement);
-    applyTabOrder();
 }
 
 int CDialog::doModal()
@@ -581,6 +568,22 @@ void CDialog::listSetItemData(int id, int index, int data)
         return;
     const QSignalBlocker quiet(box);
     box->item(index)->setData(Qt::UserRole, data);
+}
+
+void CDialog::listAppend(int id, const QStringList& texts, const std::vector<int>& data)
+{
+    QListWidget* box = list(id);
+    if (!box)
+        return;
+    const QSignalBlocker quiet(box);
+    const int first = box->count();
+    box->addItems(texts);
+    // The numbers are nobody's to show: the model need not tell its views
+    // about each of them.
+    const QSignalBlocker quietModel(box->model());
+    const int count = std::min<int>(texts.size(), static_cast<int>(data.size()));
+    for (int i = 0; i < count; ++i)
+        box->item(first + i)->setData(Qt::UserRole, data[static_cast<std::size_t>(i)]);
 }
 
 int CDialog::listItemData(int id, int index) const

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QKeySequence>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -27,9 +28,17 @@ constexpr int kIdCancel = 2;
 class CDialog : public QDialog {
     Q_OBJECT
 public:
-    // Builds the controls of the template at once. A template the resources
-    // lack gives an empty dialog whose doModal returns -1.
-    explicit CDialog(int templateId, QWidget* parent = nullptr);
+    // Makes a control of the program's own class for a template number, in
+    // place of the template's plain control of that kind: same number,
+    // rectangle, state, tab position and notifications. A list made so gets
+    // the template's list settings, an owner-drawn panel its owner.
+    using ControlMaker = std::function<QWidget*()>;
+    using ControlMakers = std::map<int, ControlMaker>;
+
+    // Builds the controls of the template at once, those named in `makers`
+    // by their maker. A template the resources lack gives an empty dialog
+    // whose doModal returns -1.
+    explicit CDialog(int templateId, QWidget* parent = nullptr, const ControlMakers& makers = {});
     ~CDialog() override;
 
     // Runs the initialisation (once) and, unless it ended the dialog
@@ -76,6 +85,9 @@ public:
     void listClear(int id);
     int listInsert(int id, int index, const QString& text); // index -1 appends; returns the index
     void listSetItemData(int id, int index, int data);
+    // Appends many items at once, each with its number: one insertion for
+    // the whole list instead of one per item (a congregation has hundreds).
+    void listAppend(int id, const QStringList& texts, const std::vector<int>& data);
     int listItemData(int id, int index) const; // -1 for an index outside the list
     int listCount(int id) const;
     int listSelectedIndex(int id) const;       // -1 when nothing is selected
@@ -134,9 +146,6 @@ protected:
     virtual void onPrivateMessage(int value) {}
     virtual void onSysCommand(int command) {}
 
-    // Puts a control of the program's own class in the place of a template
-    // control: same number, rectangle, state and tab position.
-    void takeOver(int id, QWidget* replacement);
     // Adds a control that this build's template lacks, placed and numbered
     // like the template's own and last in tab order. A number already in use
     // gives the existing control.
@@ -154,8 +163,8 @@ private:
     bool isUserMovingOn(const QFocusEvent* event) const;
     void showBlankTitleForNone();
     void centreIfOwnerNotShown();
-    QWidget* createControl(const ControlTemplate& control);
-    QWidget* placeControl(const ControlTemplate& control);
+    QWidget* createControl(const ControlTemplate& control, const ControlMakers& makers);
+    QWidget* placeControl(const ControlTemplate& control, const ControlMakers& makers = {});
     void connectControl(int id, QWidget* widget);
     void applyTabOrder();
     QListWidget* list(int id) const;

@@ -22,6 +22,16 @@ namespace {
 
 QString tableText(int id) { return QString::fromUtf8(loadString(id)); }
 
+// The window's own list and previews, made in the template's places.
+CDialog::ControlMakers cardWindowControls()
+{
+    return {
+        {CPublisherCardDlg::IdList, [] { return new CTypeAheadListBox; }},
+        {CPublisherCardDlg::IdHeaderPreview, [] { return new CHeaderPreview; }},
+        {CPublisherCardDlg::IdBodyPreview, [] { return new CBodyPreview; }},
+    };
+}
+
 bool isMonthBox(int id)
 {
     return (id >= CPublisherCardDlg::IdFirstMonth && id <= CPublisherCardDlg::IdLastMonth)
@@ -31,7 +41,7 @@ bool isMonthBox(int id)
 } // namespace
 
 CPublisherCardDlg::CPublisherCardDlg(PublisherCardConfig config, QWidget* parent)
-    : CDialog(kTemplateId, parent), m_config(std::move(config)), m_session(m_config.dataDirectory)
+    : CDialog(kTemplateId, parent, cardWindowControls()), m_config(std::move(config)), m_session(m_config.dataDirectory)
 {
     if (m_config.profilePath.empty())
         m_config.profilePath
@@ -62,14 +72,10 @@ bool CPublisherCardDlg::onInitDialog()
     }
     m_session.setToday(year, month);
 
-    auto* list = new CTypeAheadListBox;
-    takeOver(IdList, list);
-    connect(list, &CTypeAheadListBox::typedSelection, this, &CPublisherCardDlg::refreshSelection);
-    m_headerPreview = new CHeaderPreview;
-    takeOver(IdHeaderPreview, m_headerPreview);
+    connect(listBox(), &CTypeAheadListBox::typedSelection, this, &CPublisherCardDlg::refreshSelection);
+    m_headerPreview = controlAs<CHeaderPreview>(IdHeaderPreview);
     m_headerPreview->setPainter([this](DrawingSurface& surface, const Rect& box) { paintHeaderPreview(surface, box); });
-    m_bodyPreview = new CBodyPreview;
-    takeOver(IdBodyPreview, m_bodyPreview);
+    m_bodyPreview = controlAs<CBodyPreview>(IdBodyPreview);
     m_bodyPreview->setPainter([this](DrawingSurface& surface, const Rect& box) { paintBodyPreview(surface, box); });
     m_headerPreview->forgetRect();
     m_bodyPreview->forgetRect();

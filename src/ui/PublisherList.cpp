@@ -26,12 +26,12 @@ void CPublisherCardDlg::fillPublisherList()
 {
     m_session.fillList();
     listClear(IdList);
-    int position = 0;
-    for (int record : m_session.listedRecords()) {
-        listInsert(IdList, position, QString::fromStdString(m_session.listName(record)));
-        listSetItemData(IdList, position, record);
-        ++position;
-    }
+    const std::vector<int>& records = m_session.listedRecords();
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(records.size()));
+    for (int record : records)
+        names.push_back(QString::fromStdString(m_session.listName(record)));
+    listAppend(IdList, names, records);
     listSetSelectedIndex(IdList, 0);
     refreshSelection();
     focusControl(IdList);

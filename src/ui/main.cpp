@@ -2,6 +2,7 @@
 #include "app/LanguageProfile.h"
 #include "app/ProfileLocation.h"
 #include "ui/CPublisherCardDlg.h"
+#include "ui/FontWarmUp.h"
 #include "ui/StartFolder.h"
 #include "ui/ToolkitTranslations.h"
 
@@ -14,7 +15,10 @@ int main(int argc, char* argv[])
     // Over a file-size limit a write must fail (and the file stay whole), not
     // end the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    quorvel::FontWarmUp fonts;
     QApplication app(argc, argv);
+    // Everything from here on may show text.
+    fonts.finish();
 
     // The letter tests of the list follow the language's locale.
     const quorvel::LanguageProfile language = quorvel::LanguageProfile::current();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <iconv.h>
 #include <string>
 
 using namespace quorvel;
@@ -45,6 +47,66 @@ TEST(CodePage, UndefinedBytesBecomeReplacementCharacters)
         expected += "é";
     EXPECT_EQ(decodeText(longText, "CP1252"), expected);
 }
+
+// What iconv makes of a whole text in one go, an undefined byte giving one
+// replacement character: the reference for the decoder's faster ways.
+std::string iconvReference(const std::string& bytes, const char* page)
+{
+    iconv_t cd = iconv_open("UTF-8", page);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return "(no such page)";
+    std::string out;
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    while (inLeft > 0) {
+        char buffer[64];
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            out += "\xEF\xBF\xBD";
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    char buffer[64];
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &outPtr, &outLeft); // what a stateful page still holds
+    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    iconv_close(cd);
+    return out;
+}
+
+class CodePageEveryByte : public ::testing::TestWithParam<const char*> {};
+
+// Every byte value, alone and in one text, decodes as iconv decodes it, for
+// the profiles' pages (read through a table) and for other pages alike.
+TEST_P(CodePageEveryByte, DecodesAsIconvDoes)
+{
+    const char* page = GetParam();
+    std::string all;
+    for (int value = 1; value < 256; ++value) {
+        const std::string one(1, static_cast<char>(value));
+        EXPECT_EQ(decodeText(one, page), iconvReference(one, page)) << page << " byte " << value;
+        all += one;
+    }
+    EXPECT_EQ(decodeText(all, page), iconvReference(all, page)) << page;
+    EXPECT_EQ(decodeText(all + all, page), iconvReference(all + all, page)) << page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CodePageEveryByte,
+                         ::testing::Values("CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1257", "cp1252",
+                                           "ISO-8859-15", "CP1255"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
 
 TEST(CodePage, EncodesAndRefusesWhatThePageCannotHold)
 {

@@ -118,11 +118,9 @@ TEST(DialogTemplates, ResourcesHoldTheProgramsDialogs)
 // A dialog that records what reaches its hooks.
 class RecordingDialog : public CDialog {
 public:
-    explicit RecordingDialog(int id) : CDialog(id) {}
+    explicit RecordingDialog(int id, const ControlMakers& makers = {}) : CDialog(id, nullptr, makers) {}
     std::vector<std::string> events;
     bool endWhileOpening = false;
-
-    using CDialog::takeOver;
 
 protected:
     bool onInitDialog() override
@@ -221,6 +219,28 @@ TEST(CDialogTest, ListBoxOperations)
     EXPECT_EQ(dialog.events, std::vector<std::string>{"init"});
 }
 
+TEST(CDialogTest, ListAppendsManyItemsWithTheirNumbers)
+{
+    RecordingDialog dialog(102);
+    dialog.create();
+    dialog.listInsert(1000, -1, QStringLiteral("Abel, Léa"));
+    dialog.listSetItemData(1000, 0, 7);
+    dialog.listAppend(1000, {QStringLiteral("Dupont, Anne"), QStringLiteral("Durand, Paul")}, {40, 41});
+    ASSERT_EQ(dialog.listCount(1000), 3);
+    EXPECT_EQ(dialog.controlAs<QListWidget>(1000)->item(2)->text(), QStringLiteral("Durand, Paul"));
+    EXPECT_EQ(dialog.listItemData(1000, 0), 7);
+    EXPECT_EQ(dialog.listItemData(1000, 1), 40);
+    EXPECT_EQ(dialog.listItemData(1000, 2), 41);
+    EXPECT_TRUE(dialog.listSelectPrefix(1000, QStringLiteral("dur")));
+    EXPECT_EQ(dialog.listSelectedIndex(1000), 2);
+    // Fewer numbers than texts: the rest keep a fresh item's 0, not a
+    // neighbour's number.
+    dialog.listAppend(1000, {QStringLiteral("Martin, Luc"), QStringLiteral("Petit, Marc")}, {50});
+    EXPECT_EQ(dialog.listItemData(1000, 3), 50);
+    EXPECT_EQ(dialog.listItemData(1000, 4), 0);
+    EXPECT_EQ(dialog.events, std::vector<std::string>{"init"});
+}
+
 TEST(CDialogTest, PrivateMessageArrivesAfterTheCurrentEvent)
 {
     RecordingDialog dialog(120);
@@ -263,15 +283,24 @@ TEST(CDialogTest, ModalRunEndsWithTheCodeOfTheButton)
     EXPECT_EQ(confirmed.doModal(), kIdOk);
 }
 
-TEST(CDialogTest, TakingOverKeepsNumberPlaceAndNotifications)
+TEST(CDialogTest, ControlOfOwnClassKeepsNumberPlaceAndNotifications)
 {
-    RecordingDialog dialog(102);
-    const QRect place = dialog.control(1000)->geometry();
-    auto* mine = new QListWidget;
-    dialog.takeOver(1000, mine);
+    const QRect place = RecordingDialog(102).control(1000)->geometry();
+    QListWidget* mine = nullptr;
+    int made = 0;
+    RecordingDialog dialog(102, {{1000, [&] {
+                                      ++made;
+                                      return mine = new QListWidget;
+                                  }}});
+    EXPECT_EQ(made, 1);
     EXPECT_EQ(dialog.control(1000), mine);
     EXPECT_EQ(mine->parentWidget(), &dialog);
     EXPECT_EQ(mine->geometry(), place);
+    // The template's list settings, as a plain list of the template has.
+    EXPECT_EQ(mine->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(mine->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // No plain list was made beside it.
+    EXPECT_EQ(dialog.findChildren<QListWidget*>().size(), 1);
     dialog.create();
     dialog.listInsert(1000, 0, QStringLiteral("Un"));
     dialog.listInsert(1000, 1, QStringLiteral("Deux"));
