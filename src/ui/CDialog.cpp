@@ -683,7 +683,7 @@ void CDialog::postPrivateMessage(int value)
     QMetaObject::invokeMethod(this, [this, value] { onPrivateMessage(value); }, Qt::QueuedConnection);
 }
 
-void CDialog::appendSystemMenuSeparator() { m_systemMenu.push_back({0, {}}); }
+void CDialog::appendSystemMenuSeparator() { m_systemMenu.push_back({0, {}, {}}); }
 
 void CDialog::appendSystemMenuItem(int command, const QString& text, const QKeySequence& shortcut)
 {

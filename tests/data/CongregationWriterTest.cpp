@@ -45,8 +45,9 @@ TEST_P(CongregationWriterScrambling, RefusesTextsTheScramblingCannotCarry)
     } else {
         EXPECT_THROW(congregation.publisherFileBytes(), std::invalid_argument) << c.text;
         congregation.scrambled = false;
-        if (c.text.size() < 21 && !(c.field == pl::kHomePhone))
+        if (c.text.size() < 21 && !(c.field == pl::kHomePhone)) {
             EXPECT_NO_THROW(congregation.publisherFileBytes()) << "plain data has no such limit";
+        }
     }
 }
 

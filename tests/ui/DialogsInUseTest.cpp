@@ -215,8 +215,9 @@ void expectShownWhole(const CDialog& dialog, int id, const QString& expected)
     if (auto* label = qobject_cast<QLabel*>(control)) {
         EXPECT_EQ(label->text(), expected);
         // One line: a second one would fall outside the box.
-        if (label->wordWrap())
+        if (label->wordWrap()) {
             EXPECT_LT(label->heightForWidth(label->width()), 2 * label->fontMetrics().height());
+        }
         EXPECT_LE(label->fontMetrics().horizontalAdvance(expected), label->contentsRect().width());
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         EXPECT_EQ(drawnText(button), expected);

@@ -31,7 +31,7 @@ CardLayout distinctLayout()
     for (int id : CLayoutDetailsDlg::fieldIds()) {
         const int slot = CLayoutDetailsDlg::fieldSlot(id);
         const int hundredths = 100 + 7 * slot;
-        char value[8];
+        char value[16];
         std::snprintf(value, sizeof value, "%d.%02d", hundredths / 100, hundredths % 100);
         layout.setValue(slot, value);
     }
