@@ -2,24 +2,18 @@
 #include "app/LanguageProfile.h"
 #include "app/ProfileLocation.h"
 #include "ui/CPublisherCardDlg.h"
-#include "ui/FontWarmUp.h"
 #include "ui/StartFolder.h"
+#include "ui/StartupWarmUp.h"
 #include "ui/ToolkitTranslations.h"
 
 #include <QApplication>
 
 #include <csignal>
 
-int main(int argc, char* argv[])
-{
-    // Over a file-size limit a write must fail (and the file stay whole), not
-    // end the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-    quorvel::FontWarmUp fonts;
-    QApplication app(argc, argv);
-    // Everything from here on may show text.
-    fonts.finish();
+namespace {
 
+int runProgram(QApplication& app, int argc, char* argv[])
+{
     // The letter tests of the list follow the language's locale.
     const quorvel::LanguageProfile language = quorvel::LanguageProfile::current();
     quorvel::applyLanguageLocale(language);
@@ -36,10 +30,25 @@ int main(int argc, char* argv[])
     quorvel::PublisherCardConfig config;
     config.profilePath = profile.path;
     config.profileDefaults = profile.defaults;
-    {
-        quorvel::CPublisherCardDlg window(std::move(config));
-        window.doModal();
-    }
+    quorvel::CPublisherCardDlg window(std::move(config));
+    window.doModal();
     // The program ends with its window.
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Over a file-size limit a write must fail (and the file stay whole), not
+    // end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    quorvel::StartupWarmUp warmUp;
+    QApplication app(argc, argv);
+    // Everything from here on may show text.
+    warmUp.applicationReady();
+    const int exitCode = runProgram(app, argc, argv);
+    // Its threads are done before the application object goes.
+    warmUp.finish();
+    return exitCode;
 }
