@@ -1,9 +1,10 @@
 #include "ui/ProgramIcon.h"
 
 #include <QCoreApplication>
-#include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+
+#include <mutex>
 
 namespace quorvel {
 
@@ -19,21 +20,32 @@ void dropIcon()
 
 } // namespace
 
-QIcon programIcon()
+const std::vector<QImage>& programIconImages()
 {
-    // Decoded once, the first time a window asks for it, and let go with
-    // the application (pixmaps must not outlive it).
-    if (!madeIcon) {
-        madeIcon = new QIcon;
+    static std::once_flag decoded;
+    static std::vector<QImage> images;
+    std::call_once(decoded, [] {
         // Named as PNG, the pictures are read by the built-in reader: a file
         // name alone would have every image plugin loaded to guess its kind.
         for (const char* name : {":/quorvel/icon128-32.png", ":/quorvel/icon128-16.png"}) {
             QImageReader reader(QString::fromLatin1(name), "png");
             reader.setAutoDetectImageFormat(false);
-            const QImage image = reader.read();
+            QImage image = reader.read();
             if (!image.isNull())
-                madeIcon->addPixmap(QPixmap::fromImage(image));
+                images.push_back(std::move(image));
         }
+    });
+    return images;
+}
+
+QIcon programIcon()
+{
+    // Made once, the first time a window asks for it, and let go with the
+    // application (pixmaps must not outlive it).
+    if (!madeIcon) {
+        madeIcon = new QIcon;
+        for (const QImage& image : programIconImages())
+            madeIcon->addPixmap(QPixmap::fromImage(image));
         qAddPostRoutine(dropIcon);
     }
     return *madeIcon;

@@ -1,5 +1,7 @@
 #include "ui/StartupWarmUp.h"
 
+#include "ui/ProgramIcon.h"
+
 #include <QDBusConnection>
 
 #include <fontconfig/fontconfig.h>
@@ -39,7 +41,10 @@ void StartupWarmUp::applicationReady()
 {
     join(m_fonts);
     if (!m_bus.joinable())
-        m_bus = startThread([] { QDBusConnection::sessionBus(); });
+        m_bus = startThread([] {
+            programIconImages();
+            QDBusConnection::sessionBus();
+        });
 }
 
 } // namespace quorvel

@@ -10,6 +10,7 @@ namespace quorvel {
 // builds the window:
 // - the system's font configuration: every configuration file and font
 //   cache of the system, several milliseconds, needed by the first text;
+// - the program's icon, decoded from its pictures;
 // - the connection to the session bus, which the toolkit's accessibility
 //   support opens, and waits for, as soon as the window's list is made.
 // The toolkit finds either ready when it comes to need it; what is not
@@ -25,7 +26,8 @@ public:
     StartupWarmUp& operator=(const StartupWarmUp&) = delete;
 
     // Call once the application object exists and before the first text is
-    // shown: waits for the font configuration, starts the bus connection.
+    // shown: waits for the font configuration, starts the icon and the bus
+    // connection.
     void applicationReady();
     // Waits for both threads to end: call before the application object
     // goes, since the bus connection belongs to it.
