@@ -4,6 +4,8 @@
 #include "print/InchConversion.h"
 #include "print/RecordingSurface.h"
 
+#include "support/CardKindRows.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -91,16 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The body drawn with its data only and as the complete card.
-struct CardKindRow {
-    const char* name;
-    bool full;
-};
-void PrintTo(const CardKindRow& row, std::ostream* out) { *out << row.name; }
-
-const CardKindRow kCardKindRows[] = {
-    {"DataOnly", false},
-    {"CompleteCard", true},
-};
+using quorvel::testing::CardKindRow;
+using quorvel::testing::kCardKindRows;
 
 class CardBodyOfCard : public ::testing::TestWithParam<CardKindRow> {};
 

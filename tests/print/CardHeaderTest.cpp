@@ -4,6 +4,8 @@
 #include "print/CardHeaderRenderer.h"
 #include "print/RecordingSurface.h"
 
+#include "support/CardKindRows.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -501,16 +503,8 @@ TEST(CardFrame, NarrowRoomNeverDrawsRulesBackwards)
     EXPECT_TRUE(s.objectProblems().empty());
 }
 
-struct CardKindRow {
-    const char* name;
-    bool full;
-};
-void PrintTo(const CardKindRow& row, std::ostream* out) { *out << row.name; }
-
-const CardKindRow kCardKindRows[] = {
-    {"DataOnly", false},
-    {"CompleteCard", true},
-};
+using quorvel::testing::CardKindRow;
+using quorvel::testing::kCardKindRows;
 
 class CardHeaderObjectsOf : public ::testing::TestWithParam<CardKindRow> {};
 

@@ -3,6 +3,7 @@
 // reference surface below that measures every text and sets the pen around
 // every text, as the straightforward surface did. Pages, previews and PDF
 // words must come out the same.
+#include "support/CardKindRows.h"
 #include "support/ProgramOutput.h"
 #include "support/TempDir.h"
 
@@ -264,16 +265,8 @@ protected:
 };
 
 // The card drawn with its data only and as the complete card.
-struct CardKindRow {
-    const char* name;
-    bool full;
-};
-void PrintTo(const CardKindRow& row, std::ostream* out) { *out << row.name; }
-
-const CardKindRow kCardKindRows[] = {
-    {"DataOnly", false},
-    {"CompleteCard", true},
-};
+using quorvel::testing::CardKindRow;
+using quorvel::testing::kCardKindRows;
 
 class SurfaceOutputOfCard : public SurfaceOutput, public ::testing::WithParamInterface<CardKindRow> {};
 
