@@ -13,7 +13,7 @@ namespace quorvel {
 // - the program's icon, decoded from its pictures;
 // - the connection to the session bus, which the toolkit's accessibility
 //   support opens, and waits for, as soon as the window's list is made.
-// The toolkit finds either ready when it comes to need it; what is not
+// The toolkit finds each of them ready when it comes to need it; what is not
 // ready yet it finishes itself, as it would without this.
 class StartupWarmUp {
 public:
