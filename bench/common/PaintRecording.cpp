@@ -18,7 +18,7 @@ void PaintRecording::usePen(const QPen& pen)
 {
     if (m_havePen && m_pen == pen)
         return;
-    m_ops.push_back({Op::Pen, {}, pen});
+    m_ops.push_back({.kind = Op::Pen, .pen = pen});
     m_pen = pen;
     m_havePen = true;
 }
@@ -29,7 +29,7 @@ void PaintRecording::text(const QPointF& baseline, const QString& text, const QF
     if (!m_havePen || m_pen.style() != Qt::SolidLine || m_pen.color() != color)
         usePen(QPen(color));
     if (!m_haveFont || m_font != font) {
-        m_ops.push_back({Op::Font, font});
+        m_ops.push_back({.kind = Op::Font, .font = font});
         m_font = font;
         m_haveFont = true;
     }
@@ -58,7 +58,7 @@ void PaintRecording::rect(const QRect& rect, const QPen& pen, const QBrush& brus
     }
     usePen(pen);
     if (!m_haveBrush || m_brush != brush) {
-        m_ops.push_back({Op::Brush, {}, {}, brush});
+        m_ops.push_back({.kind = Op::Brush, .brush = brush});
         m_brush = brush;
         m_haveBrush = true;
     }

@@ -24,14 +24,14 @@ namespace quorvel::bench {
 class PaintRecording {
 public:
     struct Op {
-        enum Kind { Font, Pen, Brush, Text, Line, Rect, Fill } kind;
-        QFont font;
-        QPen pen;
-        QBrush brush;
-        QPoint point;
-        QString text;
-        QLine line;
-        QRect rect;
+        enum Kind { Font, Pen, Brush, Text, Line, Rect, Fill } kind = Text;
+        QFont font = {};
+        QPen pen = {};
+        QBrush brush = {};
+        QPoint point = {};
+        QString text = {};
+        QLine line = {};
+        QRect rect = {};
     };
 
     void replay(QPainter& painter) const;
