@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iconv.h>
+#include <iterator>
 #include <map>
 #include <strings.h>
 #include <memory>
@@ -91,17 +92,26 @@ std::unique_ptr<ByteTable> makeByteTable(Converter& conv)
     return table;
 }
 
-// The table of a single-byte page, or null for any other page.
-const ByteTable* byteTable(const char* codePage, Converter& conv)
+// The table of a single-byte page, made on first use; null for any other
+// page, and for a page this system cannot convert (decoded the long way,
+// which knows what to do then). Looked up by the page's place in the list:
+// a decode asks for it every time, so no key is built and no converter
+// reset until a table must be made.
+const ByteTable* byteTable(const char* codePage)
 {
-    thread_local std::map<std::string, std::unique_ptr<ByteTable>> tables;
-    for (const char* page : kSingleBytePages) {
-        if (::strcasecmp(page, codePage) != 0)
+    constexpr std::size_t kPages = std::size(kSingleBytePages);
+    thread_local std::array<std::unique_ptr<ByteTable>, kPages> tables;
+    thread_local std::array<bool, kPages> tried{};
+    for (std::size_t i = 0; i < kPages; ++i) {
+        if (::strcasecmp(kSingleBytePages[i], codePage) != 0)
             continue;
-        auto& slot = tables[page];
-        if (!slot)
-            slot = makeByteTable(conv);
-        return slot.get();
+        if (!tried[i]) {
+            tried[i] = true;
+            Converter& conv = converter("UTF-8", kSingleBytePages[i]);
+            if (conv.valid())
+                tables[i] = makeByteTable(conv);
+        }
+        return tables[i].get();
     }
     return nullptr;
 }
@@ -113,7 +123,17 @@ std::string decodeText(std::string_view bytes, const char* codePage)
     std::string out;
     if (bytes.empty())
         return out;
-    Converter& conv = converter("UTF-8", safeName(codePage));
+    const char* page = safeName(codePage);
+    if (const ByteTable* table = byteTable(page)) {
+        out.reserve(bytes.size() * 2);
+        for (unsigned char c : bytes) {
+            const ByteTable::Entry& entry = table->entries[c];
+            out.append(entry.utf8, entry.size);
+        }
+        return out;
+    }
+
+    Converter& conv = converter("UTF-8", page);
     if (!conv.valid()) {
         // An unknown code page still gives readable ASCII and never fails.
         for (unsigned char c : bytes) {
@@ -121,15 +141,6 @@ std::string decodeText(std::string_view bytes, const char* codePage)
                 out += static_cast<char>(c);
             else
                 out += kReplacementCharacter;
-        }
-        return out;
-    }
-
-    if (const ByteTable* table = byteTable(safeName(codePage), conv)) {
-        out.reserve(bytes.size() * 2);
-        for (unsigned char c : bytes) {
-            const ByteTable::Entry& entry = table->entries[c];
-            out.append(entry.utf8, entry.size);
         }
         return out;
     }

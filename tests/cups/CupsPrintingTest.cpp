@@ -156,8 +156,6 @@ TEST(CupsPrinting, TheCardCountsFromThePrintableCornerOfALaserPrinter)
                                             &status);
     ASSERT_EQ(status, 0) << out;
 
-    // Every word that survived the PostScript step stands where the
-    // exporter puts it, moved by the 18-point band on both axes.
     // The queue's PDF went through PostScript, which keeps the drawing
     // but not the text's Unicode: compare the pages as pictures. The card
     // as the queue printed it is the exporter's card moved by the 18-point

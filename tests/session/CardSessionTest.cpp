@@ -1,5 +1,6 @@
 // The card session without any window: the list and its filters, the
 // password callback, the portuguese sort and the card of a record.
+#include "support/Person.h"
 #include "support/TempDir.h"
 
 #include "CongregationWriter.h"
@@ -14,18 +15,8 @@
 namespace quorvel {
 namespace {
 
+using quorvel::testing::person;
 using quorvel::testing::TempDirTest;
-
-datawriter::PublisherSpec person(const std::string& first, const std::string& last, std::uint16_t id,
-                                 std::int8_t group = 1)
-{
-    datawriter::PublisherSpec p;
-    p.firstName = first;
-    p.lastName = last;
-    p.publisherId = id;
-    p.groupNumber = group;
-    return p;
-}
 
 class CardSessionTest : public TempDirTest {
 protected:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Person.h"
 #include "support/TempDir.h"
 
 #include "CongregationWriter.h"
@@ -17,16 +18,7 @@
 
 namespace quorvel::uitest {
 
-inline datawriter::PublisherSpec person(const std::string& first, const std::string& last, std::uint16_t id,
-                                        std::int8_t group = 1)
-{
-    datawriter::PublisherSpec p;
-    p.firstName = first;
-    p.lastName = last;
-    p.publisherId = id;
-    p.groupNumber = group;
-    return p;
-}
+using quorvel::testing::person;
 
 // A congregation written into a temporary folder and the card window opened
 // on it at a fixed date. Nothing is read from or written to the source tree
