@@ -7,9 +7,9 @@
 #include <iconv.h>
 #include <iterator>
 #include <map>
-#include <strings.h>
 #include <memory>
 #include <string>
+#include <strings.h>
 
 namespace quorvel {
 namespace {
