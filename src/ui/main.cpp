@@ -43,7 +43,7 @@ int main(int argc, char* argv[])
     // Over a file-size limit a write must fail (and the file stay whole), not
     // end the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    quorvel::StartupWarmUp warmUp;
+    quorvel::StartupWarmUp warmUp(argc, argv);
     QApplication app(argc, argv);
     // Everything from here on may show text.
     warmUp.applicationReady();
