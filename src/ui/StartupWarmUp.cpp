@@ -3,6 +3,7 @@
 #include "ui/ProgramIcon.h"
 
 #include <QDBusConnection>
+#include <QFile>
 #include <QLibraryInfo>
 
 #include <fontconfig/fontconfig.h>
@@ -86,7 +87,7 @@ StartupWarmUp::StartupWarmUp(int argc, char* argv[])
         if (argv[i])
             arguments.emplace_back(argv[i]);
     const std::string plugin = x11DisplayPluginToPreload(
-        arguments, environmentValue, QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString());
+        arguments, environmentValue, QFile::encodeName(QLibraryInfo::path(QLibraryInfo::PluginsPath)).toStdString());
     // Loaded the way the toolkit loads its plugins, so that its own load
     // finds this one, and kept for the life of the program as the toolkit
     // keeps its display plugin.
