@@ -13,7 +13,7 @@
 #include "PaintRecording.h"
 
 #include "layout/CardLayout.h"
-#include "ui/CPreviewPanel.h"
+#include "toolkit/CPreviewPanel.h"
 #include "ui/CPublisherCardDlg.h"
 
 #include <QAbstractButton>

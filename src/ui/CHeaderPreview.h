@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/CPreviewPanel.h"
+#include "toolkit/CPreviewPanel.h"
 
 namespace quorvel {
 

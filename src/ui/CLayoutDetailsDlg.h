@@ -1,7 +1,7 @@
 #pragma once
 
 #include "layout/CardLayout.h"
-#include "ui/CDialog.h"
+#include "toolkit/CDialog.h"
 
 #include <set>
 

@@ -5,16 +5,22 @@
 #include "data/NameFormat.h"
 #include "print/BodyPreview.h"
 #include "print/HeaderPreview.h"
+#include "print/PrintJob.h"
+#include "print/qt/QtDrawingSurface.h"
+#include "toolkit/CTypeAheadListBox.h"
+#include "toolkit/ProgramIcon.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CBodyPreview.h"
 #include "ui/CHeaderPreview.h"
 #include "ui/CPasswordDlg.h"
-#include "ui/CTypeAheadListBox.h"
-#include "ui/ProgramIcon.h"
+#include "ui/CardPrinter.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QDate>
 #include <QKeySequence>
+
+#include <memory>
 
 namespace quorvel {
 
@@ -436,5 +442,100 @@ CardData CPublisherCardDlg::cardSnapshot() const
 CardData CPublisherCardDlg::cardForRecord(int record) const { return m_session.cardForRecord(record, cardChoices()); }
 
 std::vector<int> CPublisherCardDlg::listedRecords() const { return m_session.listedRecords(); }
+
+} // namespace quorvel
+
+// The publisher list of the card window: how it is filled under the current
+// filter, how the filter cycles, and the name sort of the portuguese build.
+// The rules live in the card session; the window shows their outcome.
+namespace quorvel {
+namespace {
+
+// The user's collation, case ignored, for the portuguese sort.
+CardSession::NameCompare localeCompare()
+{
+    auto collator = std::make_shared<QCollator>();
+    collator->setCaseSensitivity(Qt::CaseInsensitive);
+    return [collator](const std::string& a, const std::string& b) {
+        return collator->compare(QString::fromStdString(a), QString::fromStdString(b));
+    };
+}
+
+} // namespace
+
+void CPublisherCardDlg::fillPublisherList()
+{
+    m_session.fillList();
+    listClear(IdList);
+    const std::vector<int>& records = m_session.listedRecords();
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(records.size()));
+    for (int record : records)
+        names.push_back(QString::fromStdString(m_session.listName(record)));
+    listAppend(IdList, names, records);
+    listSetSelectedIndex(IdList, 0);
+    refreshSelection();
+    focusControl(IdList);
+}
+
+void CPublisherCardDlg::updateFilterCaption()
+{
+    // "Pionniers (Perm & Spec)": the ampersand is part of the caption.
+    setControlTextAsWritten(IdFilter, QString::fromStdString(m_session.filterCaption()));
+}
+
+void CPublisherCardDlg::nextFilter()
+{
+    m_session.nextFilter();
+    updateFilterCaption();
+    fillPublisherList();
+    focusControl(IdList);
+}
+
+void CPublisherCardDlg::sortPublishers() { m_session.sortPublishers(localeCompare()); }
+
+} // namespace quorvel
+
+// The print command of the card window: one card, one page, on the printer
+// in use.
+namespace quorvel {
+
+void CPublisherCardDlg::PrintCard()
+{
+    if (trimmed(composeName(m_session.table(), m_session.selectedRecord(), m_session.lastNameFirst(),
+                            m_session.language()))
+            .empty())
+        return;
+
+    CardPrinter::Start start = printer().begin(QStringLiteral("Card Header"));
+    switch (start.status) {
+    case CardPrinter::Status::NoPrinter:
+        messageBox(this, QStringLiteral("No Printer"));
+        return;
+    case CardPrinter::Status::NoSurface:
+        messageBox(this, QStringLiteral("no hdc"));
+        focusControl(IdList);
+        return;
+    case CardPrinter::Status::Started:
+        break;
+    }
+    {
+        // The header preview settles the name and mobile number when it
+        // paints, but a selection typed just before Enter may not have been
+        // painted yet: settle them now by the same rule, so the card never
+        // carries the previous publisher's name.
+        const CardData card = printedCard();
+        printCard(start.job->surface(), card);
+    }
+    start.job.reset(); // hands the page to the printing system
+    focusControl(IdList);
+}
+
+CardData CPublisherCardDlg::printedCard()
+{
+    CardData card = cardForRecord(m_session.selectedRecord());
+    m_session.setCardTexts(card.displayName, card.mobileText);
+    return card;
+}
 
 } // namespace quorvel

@@ -3,7 +3,7 @@
 #include "print/CardData.h"
 #include "print/DrawingSurface.h"
 #include "session/CardSession.h"
-#include "ui/CDialog.h"
+#include "toolkit/CDialog.h"
 #include "ui/COptionsDlg.h"
 #include "ui/CardListPrinter.h"
 #include "ui/CardPrinter.h"

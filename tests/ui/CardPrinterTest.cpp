@@ -3,7 +3,7 @@
 #include "support/TempDir.h"
 #include "print/qt/QtDrawingSurface.h"
 #include "ui/CardPrinter.h"
-#include "ui/ToolkitTranslations.h"
+#include "start/ToolkitTranslations.h"
 
 #include <QAbstractButton>
 #include <QApplication>

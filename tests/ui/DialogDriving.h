@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/CDialog.h"
+#include "toolkit/CDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "ui/CLayoutDetailsDlg.h"
 #include "ui/COptionsDlg.h"
 #include "layout/LayoutValue.h"
-#include "ui/CSpinButton.h"
+#include "toolkit/CSpinButton.h"
 
 #include <QLabel>
 #include <QLineEdit>

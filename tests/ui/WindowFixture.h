@@ -5,7 +5,7 @@
 
 #include "CongregationWriter.h"
 #include "ui/CPublisherCardDlg.h"
-#include "ui/CTypeAheadListBox.h"
+#include "toolkit/CTypeAheadListBox.h"
 
 #include <QCoreApplication>
 #include <QListWidget>

@@ -1,8 +1,8 @@
-#include "ui/CDialog.h"
+#include "toolkit/CDialog.h"
 
-#include "ui/CSpinButton.h"
-#include "ui/COwnerDrawPanel.h"
-#include "ui/ProgramIcon.h"
+#include "toolkit/CSpinButton.h"
+#include "toolkit/COwnerDrawPanel.h"
+#include "toolkit/ProgramIcon.h"
 
 #include <QAbstractButton>
 #include <QApplication>

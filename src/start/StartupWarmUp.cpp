@@ -1,6 +1,6 @@
-#include "ui/StartupWarmUp.h"
+#include "start/StartupWarmUp.h"
 
-#include "ui/ProgramIcon.h"
+#include "toolkit/ProgramIcon.h"
 
 #include <QDBusConnection>
 #include <QFile>

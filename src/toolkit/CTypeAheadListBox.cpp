@@ -1,6 +1,6 @@
-#include "ui/CTypeAheadListBox.h"
+#include "toolkit/CTypeAheadListBox.h"
 
-#include "ui/CDialog.h"
+#include "toolkit/CDialog.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>

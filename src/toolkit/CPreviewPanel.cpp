@@ -1,4 +1,4 @@
-#include "ui/CPreviewPanel.h"
+#include "toolkit/CPreviewPanel.h"
 
 #include "print/qt/QtDrawingSurface.h"
 

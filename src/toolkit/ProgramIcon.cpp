@@ -1,4 +1,4 @@
-#include "ui/ProgramIcon.h"
+#include "toolkit/ProgramIcon.h"
 
 #include <QCoreApplication>
 #include <QImageReader>

@@ -1,6 +1,6 @@
-#include "ui/CDialog.h"
-#include "ui/CSpinButton.h"
-#include "ui/DialogTemplate.h"
+#include "toolkit/CDialog.h"
+#include "toolkit/CSpinButton.h"
+#include "toolkit/DialogTemplate.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,9 +2,9 @@
 #include "app/LanguageProfile.h"
 #include "app/ProfileLocation.h"
 #include "ui/CPublisherCardDlg.h"
-#include "ui/StartFolder.h"
-#include "ui/StartupWarmUp.h"
-#include "ui/ToolkitTranslations.h"
+#include "start/StartFolder.h"
+#include "start/StartupWarmUp.h"
+#include "start/ToolkitTranslations.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "ui/DialogTemplate.h"
+#include "toolkit/DialogTemplate.h"
 
 #include <QFile>
 #include <QFontMetrics>

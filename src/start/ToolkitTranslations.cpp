@@ -1,4 +1,4 @@
-#include "ui/ToolkitTranslations.h"
+#include "start/ToolkitTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

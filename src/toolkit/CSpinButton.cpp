@@ -1,4 +1,4 @@
-#include "ui/CSpinButton.h"
+#include "toolkit/CSpinButton.h"
 
 #include <QKeyEvent>
 #include <QToolButton>

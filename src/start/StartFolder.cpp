@@ -1,4 +1,4 @@
-#include "ui/StartFolder.h"
+#include "start/StartFolder.h"
 
 #include "app/DataFolder.h"
 

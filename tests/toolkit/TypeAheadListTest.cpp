@@ -1,4 +1,4 @@
-#include "ui/CTypeAheadListBox.h"
+#include "toolkit/CTypeAheadListBox.h"
 
 #include <QLineEdit>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
-#include "ui/COwnerDrawPanel.h"
+#include "toolkit/COwnerDrawPanel.h"
 
-#include "ui/CDialog.h"
+#include "toolkit/CDialog.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/StartupWarmUp.h"
+#include "start/StartupWarmUp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/DialogTemplate.h"
+#include "toolkit/DialogTemplate.h"
 
 #include <QDialog>
 #include <QKeySequence>
