@@ -106,17 +106,17 @@ public:
     bool end() override { return true; }
     Type type() const override { return QPaintEngine::User; }
 
-    void updateState(const QPaintEngineState& state) override
+    void updateState(const QPaintEngineState& changed) override
     {
-        const DirtyFlags dirty = state.state();
+        const DirtyFlags dirty = changed.state();
         if (dirty & DirtyPen)
-            m_pen = state.pen();
+            m_pen = changed.pen();
         if (dirty & DirtyBrush)
-            m_brush = state.brush();
+            m_brush = changed.brush();
         if (dirty & DirtyFont)
-            m_font = state.font();
+            m_font = changed.font();
         if (dirty & DirtyTransform)
-            m_transform = state.transform();
+            m_transform = changed.transform();
     }
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override

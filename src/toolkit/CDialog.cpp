@@ -561,16 +561,16 @@ int CDialog::listInsert(int id, int index, const QString& text)
     return index;
 }
 
-void CDialog::listSetItemData(int id, int index, int data)
+void CDialog::listSetItemData(int id, int index, int value)
 {
     QListWidget* box = list(id);
     if (!box || index < 0 || index >= box->count())
         return;
     const QSignalBlocker quiet(box);
-    box->item(index)->setData(Qt::UserRole, data);
+    box->item(index)->setData(Qt::UserRole, value);
 }
 
-void CDialog::listAppend(int id, const QStringList& texts, const std::vector<int>& data)
+void CDialog::listAppend(int id, const QStringList& texts, const std::vector<int>& values)
 {
     QListWidget* box = list(id);
     if (!box)
@@ -581,9 +581,9 @@ void CDialog::listAppend(int id, const QStringList& texts, const std::vector<int
     // The numbers are nobody's to show: the model need not tell its views
     // about each of them.
     const QSignalBlocker quietModel(box->model());
-    const int count = std::min<int>(texts.size(), static_cast<int>(data.size()));
+    const int count = std::min<int>(texts.size(), static_cast<int>(values.size()));
     for (int i = 0; i < count; ++i)
-        box->item(first + i)->setData(Qt::UserRole, data[static_cast<std::size_t>(i)]);
+        box->item(first + i)->setData(Qt::UserRole, values[static_cast<std::size_t>(i)]);
 }
 
 int CDialog::listItemData(int id, int index) const

@@ -84,10 +84,10 @@ public:
     // ---- list boxes (programmatic changes send no notification) ----
     void listClear(int id);
     int listInsert(int id, int index, const QString& text); // index -1 appends; returns the index
-    void listSetItemData(int id, int index, int data);
+    void listSetItemData(int id, int index, int value);
     // Appends many items at once, each with its number: one insertion for
     // the whole list instead of one per item (a congregation has hundreds).
-    void listAppend(int id, const QStringList& texts, const std::vector<int>& data);
+    void listAppend(int id, const QStringList& texts, const std::vector<int>& values);
     int listItemData(int id, int index) const; // -1 for an index outside the list
     int listCount(int id) const;
     int listSelectedIndex(int id) const;       // -1 when nothing is selected

@@ -95,11 +95,11 @@ void CPublisherCardDlg::showPrintPreview()
     const CardData card = cardForRecord(record);
     QPrintPreviewDialog preview(printer, this);
     preview.setWindowTitle(title);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* page) {
         QPainter painter;
-        if (!painter.begin(target))
+        if (!painter.begin(page))
             return;
-        drawCardPages(*target, painter, 0, {record}, [&](int) { return card; }, nullptr);
+        drawCardPages(*page, painter, 0, {record}, [&](int) { return card; }, nullptr);
         painter.end();
     });
     // True size on the screen: one inch of paper is one inch of screen. The

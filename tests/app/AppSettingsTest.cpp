@@ -58,7 +58,7 @@ TEST_P(ReadSettingsLowBits, IntegersKeepTheirLowEightBits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ReadSettingsLowBits, ::testing::ValuesIn(kLowBitsRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 const StoredRow kCardVersionRows[] = {
     {"Zero", "0", 0}, {"One", "1", 0}, {"Two", "2", 0}, {"OneByteExactly", "256", 0}, {"AboveOneByte", "257", 0},
@@ -77,7 +77,7 @@ TEST_P(ReadSettingsCardVersion, OutsideTheBuildFallsBackToZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ReadSettingsCardVersion, ::testing::ValuesIn(kCardVersionRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ReadSettings, MarginsAreTakenAsTheyStand)
 {
@@ -205,7 +205,7 @@ TEST_P(ProfileFileNameOf, ExeLosesItsExtensionOthersKeepTheirName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProfileFileNameOf, ::testing::ValuesIn(kProfileNameRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RunningProgramPath, NamesThisTestProgram)
 {

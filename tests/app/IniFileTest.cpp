@@ -87,7 +87,7 @@ TEST_P(IniFileReadInt, ReadsTheLeadingDecimalNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, IniFileReadInt, ::testing::ValuesIn(kIntRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(IniFileRead, MissingIntegerGivesTheDefault)
 {
@@ -120,7 +120,7 @@ TEST_P(IniFileReadLayout, OddLineEndsAndMarkersAreUnderstood)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, IniFileReadLayout, ::testing::ValuesIn(kLayoutRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct AnyBytesRow {
     const char* name;
@@ -152,7 +152,7 @@ TEST_P(IniFileReadAnyBytes, SurvivesAnyBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(IniFileRead, IniFileReadAnyBytes, ::testing::ValuesIn(kAnyBytesRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(IniFileRead, MissingFileIsEmptyProfile)
 {

@@ -59,7 +59,7 @@ TEST_P(ApplyLanguageLocaleUntouched, OnlyRomAndTurkishTouchTheLocale)
 }
 
 INSTANTIATE_TEST_SUITE_P(ApplyLanguageLocale, ApplyLanguageLocaleUntouched, ::testing::ValuesIn(kUntouchedRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct LocaleRow {
     const char* code;
@@ -87,7 +87,7 @@ TEST_P(ApplyLanguageLocaleOf, SetsAnInstalledLocaleOfTheLanguageOrNothing)
 
 INSTANTIATE_TEST_SUITE_P(Languages, ApplyLanguageLocaleOf,
                          ::testing::Values(LocaleRow{"rom", "ro_"}, LocaleRow{"turkish", "tr_"}),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         [](const auto& row) { return std::string(row.param.code); });
 
 } // namespace
 } // namespace quorvel

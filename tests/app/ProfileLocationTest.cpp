@@ -125,7 +125,7 @@ TEST_P(UserProfilePath, FollowsTheXdgRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, UserProfilePath, ::testing::ValuesIn(kXdgRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LocateProfile, WritableProgramFolderKeepsTheProfileBesideIt)
 {
@@ -158,7 +158,7 @@ TEST_P(LocateProfileOfSystemProgram, SystemProgramFoldersNeverHoldAProfileEvenFo
 }
 
 INSTANTIATE_TEST_SUITE_P(LocateProfile, LocateProfileOfSystemProgram, ::testing::ValuesIn(kSystemProgramRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InstallFixture, ReadOnlyInstallUsesTheUserProfileWithTheInstalledOneAsDefaults)
 {
@@ -289,7 +289,7 @@ TEST_P(ChooseDataFolder, Rules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ChooseDataFolder, ::testing::ValuesIn(kDataFolderRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RememberDataFolder, OwnSectionLeavesEveryOtherLineAsItWas)
 {

@@ -169,7 +169,7 @@ const Choice kChoices[] = {
     {"IndexMayNameAHiddenRecord", "--publisher 2", "Paul Hidden"},
 };
 INSTANTIATE_TEST_SUITE_P(Exporter, ChoosingOnePublisher, ::testing::ValuesIn(kChoices),
-                         [](const ::testing::TestParamInfo<Choice>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Choice>& row) { return std::string(row.param.name); });
 
 struct Failure {
     const char* name;
@@ -203,7 +203,7 @@ const Failure kFailures[] = {
     {"UnwritableFolder", "--output no/such/dir/x.pdf", ExitUnwritable},
 };
 INSTANTIATE_TEST_SUITE_P(Exporter, FailingExport, ::testing::ValuesIn(kFailures),
-                         [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Failure>& row) { return std::string(row.param.name); });
 
 TEST_F(Exporter, PasswordProtectedData)
 {
@@ -267,7 +267,7 @@ TEST_P(ExporterCoarseResolution, RefusesResolutionsThatBuryTheTotalsRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Exporter, ExporterCoarseResolution, ::testing::ValuesIn(kCoarseResolutionRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Exporter, AcceptsTheLeastResolutionThatKeepsTheTotalsRow)
 {
@@ -320,7 +320,7 @@ TEST_P(ExporterDefaults, FollowTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExporterDefaults, ::testing::ValuesIn(kDefaultsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Password files of every odd kind: read no further than a line can matter,
 // never blocking; only the right line opens the data.
@@ -364,7 +364,7 @@ TEST_P(ExporterPasswordFiles, OnlyTheRightLineOpensTheData)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExporterPasswordFiles, ::testing::ValuesIn(kPasswordFileCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The PNG pages of --all are written whole or not at all.
 std::vector<std::string> regularFiles(const fs::path& folder)

@@ -41,7 +41,7 @@ const UsageError kUsageErrors[] = {
     {"UnknownPaper", "--output x.pdf --page A5"},
 };
 INSTANTIATE_TEST_SUITE_P(ExportOptions, RefusedCommandLine, ::testing::ValuesIn(kUsageErrors),
-                         [](const ::testing::TestParamInfo<UsageError>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<UsageError>& row) { return std::string(row.param.name); });
 
 TEST(ExportOptions, ValuesAreTakenAndNormalised)
 {

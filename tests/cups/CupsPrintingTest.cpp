@@ -110,12 +110,12 @@ PdfInfo pdfInfo(const fs::path& pdf)
             const auto start = line.find_first_not_of(' ', std::string(key).size());
             return start == std::string::npos ? std::string() : line.substr(start);
         };
-        if (auto v = value("Pages:"))
-            info.pages = std::stoi(*v);
-        else if (auto v = value("Title:"))
-            info.title = *v;
-        else if (auto v = value("Page size:"))
-            std::sscanf(v->c_str(), "%lf x %lf", &info.width, &info.height);
+        if (auto pages = value("Pages:"))
+            info.pages = std::stoi(*pages);
+        else if (auto title = value("Title:"))
+            info.title = *title;
+        else if (auto size = value("Page size:"))
+            std::sscanf(size->c_str(), "%lf x %lf", &info.width, &info.height);
     }
     return info;
 }

@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, CodePageDecode,
                                            DecodeRow{"CP1253", "\xC1\xE8\xE7\xED\xE1", "Αθηνα"},
                                            DecodeRow{"CP1254", "\xDE\xFD", "Şı"},
                                            DecodeRow{"CP1257", "\xC0\xE8", "Ąč"}),
-                         [](const auto& info) { return std::string(info.param.page); });
+                         [](const auto& row) { return std::string(row.param.page); });
 
 TEST(CodePage, UndefinedBytesBecomeReplacementCharacters)
 {
@@ -100,8 +100,8 @@ TEST_P(CodePageEveryByte, DecodesAsIconvDoes)
 INSTANTIATE_TEST_SUITE_P(Pages, CodePageEveryByte,
                          ::testing::Values("CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1257", "cp1252",
                                            "ISO-8859-15", "CP1255"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& row) {
+                             std::string name = row.param;
                              for (char& c : name)
                                  if (c == '-')
                                      c = '_';

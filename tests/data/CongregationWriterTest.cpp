@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         // no room for the terminator
         ScrambleRow{"NoRoomForTheTerminator", std::string(21, 'a'), pl::kFirstName, false},
         ScrambleRow{"OrdinaryName", "Jean", pl::kFirstName, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 class CongregationWriterFiles : public DataDirTest {};
 

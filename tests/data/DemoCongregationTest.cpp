@@ -144,7 +144,7 @@ TEST_P(DemoCongregationBadPassword, RefusesAPasswordTheDataCannotHold)
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoCongregationTest, DemoCongregationBadPassword, ::testing::ValuesIn(kBadPasswordRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(DemoCongregationTest, LargeTableFillsEveryLimit)
 {

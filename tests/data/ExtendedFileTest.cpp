@@ -66,7 +66,7 @@ TEST_P(ExtendedFileCount, CountsCompleteRecordsUpToTheLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ExtendedFileCount, ::testing::ValuesIn(kCountRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ExtendedFileTest, RemovedFileCountsNoRecords)
 {
@@ -184,7 +184,7 @@ TEST_P(ExtendedFileLetters, LetterFlagsDecideWhetherTheRecordIsUsed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ExtendedFileLetters, ::testing::ValuesIn(kLetterRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ExtendedFileTest, UnterminatedFieldsStopAtTheirForcedEnds)
 {

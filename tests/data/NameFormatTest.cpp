@@ -76,7 +76,7 @@ TEST_P(ComposeNameOutside, NoNameOutsideThePublishers)
 }
 
 INSTANTIATE_TEST_SUITE_P(ComposeName, ComposeNameOutside, ::testing::ValuesIn(kOutsideRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A date format in a language and how 31 January 1990 shows in it.
 struct FormatRow {
@@ -119,7 +119,7 @@ TEST_P(FormatPublisherDateVariants, FormatsAndLanguageVariants)
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, FormatPublisherDateVariants, ::testing::ValuesIn(kFormatRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FormatPublisherDate, MonthNamesComeFromTheStringTable)
 {
@@ -162,7 +162,7 @@ TEST_P(FormatPublisherDateShifted, IncompleteAndShiftedDates)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, FormatPublisherDateShifted, ::testing::ValuesIn(kShiftedRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FormatPublisherDate, ZeroByteEndsTheDate)
 {
@@ -199,7 +199,7 @@ TEST_P(FormatPublisherDateUnnamedMonth, MonthWithoutANameShowsAsStored)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, FormatPublisherDateUnnamedMonth, ::testing::ValuesIn(kUnnamedMonthRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A stored baptism date and whether it counts as one.
 struct BaptismRow {
@@ -230,7 +230,7 @@ TEST_P(HasBaptismDate, CountsStoredCharactersAfterTrimming)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, HasBaptismDate, ::testing::ValuesIn(kBaptismRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Trim, RemovesTheSixWhiteSpaceCharactersOnly)
 {

@@ -133,7 +133,7 @@ TEST_P(PublisherFileOfMarker, ForcesFieldEndsOnlyWhenScrambled)
 }
 
 INSTANTIATE_TEST_SUITE_P(PublisherFileTest, PublisherFileOfMarker, ::testing::ValuesIn(kMarkerRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PublisherFileTest, FullMobilePhoneRunsOnIntoTheNextField)
 {
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PublisherFileOfSize,
                                            FileSizeRow{"HeaderOnly", pl::kRecordSize, 1},
                                            FileSizeRow{"ShortHeader", pl::kRecordSize - 1, 1},
                                            FileSizeRow{"Empty", 0, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct AbsentRow {
     const char* name;
@@ -212,7 +212,7 @@ TEST_P(PublisherFileAbsent, MissingOrEmptyFileGivesPlainHeaderWithoutPasswordAnd
 }
 
 INSTANTIATE_TEST_SUITE_P(PublisherFileTest, PublisherFileAbsent, ::testing::ValuesIn(kAbsentRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PublisherFileTest, LoadsAtMostTheTableCapacity)
 {

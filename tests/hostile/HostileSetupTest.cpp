@@ -384,8 +384,8 @@ TEST_P(HostileSave, WritesOnlyWhatOpeningForWritingWould)
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileSave, ::testing::Combine(::testing::ValuesIn(kWriteCases),
                                                                  ::testing::ValuesIn(kOwnFiles)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
                          });
 
 // ---- Reading files of the wrong kind or size --------------------------------
@@ -504,7 +504,7 @@ TEST_P(HostileRead, CountsAsMissingAndNeverHangs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileRead, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Profiles of odd shape ----------------------------------------------------
 
@@ -569,7 +569,7 @@ TEST_P(ProfileLineEnds, ReadAndSavedInTheFilesOwnStyle)
 INSTANTIATE_TEST_SUITE_P(Styles, ProfileLineEnds,
                          ::testing::Values(LineEndCase{"Lf", "\n"}, LineEndCase{"CrLf", "\r\n"},
                                            LineEndCase{"CrOnly", "\r"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace quorvel

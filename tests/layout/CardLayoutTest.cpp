@@ -140,7 +140,7 @@ TEST_P(LayoutDefaultsOfVersion, EveryVersionMatchesTheCardTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutDefaults, LayoutDefaultsOfVersion, ::testing::ValuesIn(kVersionRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LayoutDefaults, VersionWithoutStringsIsAllZero)
 {
@@ -198,7 +198,7 @@ TEST_P(LayoutFileOfSize, ReadTakesOnlyAFull400Bytes)
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutFileOfSize,
                          ::testing::Values(FileSizeRow{"Longer", 500, true}, FileSizeRow{"Exact", 400, true},
                                            FileSizeRow{"OneShort", 399, false}, FileSizeRow{"Empty", 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LayoutFile, MissingFileGivesDefaultsOfThatVersion)
 {

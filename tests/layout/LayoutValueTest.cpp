@@ -56,7 +56,7 @@ TEST_P(NormalizeLayoutValueAccepted, TakesTheNormalForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, NormalizeLayoutValueAccepted, ::testing::ValuesIn(kNormalRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct RejectedRow {
     const char* name;
@@ -92,7 +92,7 @@ TEST_P(NormalizeLayoutValueRejected, RejectedTextsAreLeftAsTyped)
 }
 
 INSTANTIATE_TEST_SUITE_P(NormalizeLayoutValue, NormalizeLayoutValueRejected, ::testing::ValuesIn(kRejectedRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(NormalizeLayoutValue, AcceptedValuesStayWithinTheCard)
 {
@@ -144,7 +144,7 @@ TEST_P(LayoutValueHundredths, ReadsTheDigitsWithoutPoints)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LayoutValueHundredths, ::testing::ValuesIn(kHundredthsRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace quorvel

@@ -46,11 +46,11 @@ struct BodyPreviewFixture : CardFixture {
         return nullptr;
     }
     // The figure texts of a row, columns 0 to 4 ("" for an empty cell).
-    std::vector<std::string> row(int r) const
+    std::vector<std::string> row(int index) const
     {
         std::vector<std::string> cells;
         for (int k = 0; k < 5; ++k) {
-            const auto* op = textAt(figureRight(k), r < 12 ? rowTop(r) : 131);
+            const auto* op = textAt(figureRight(k), index < 12 ? rowTop(index) : 131);
             cells.push_back(op ? op->text : "");
         }
         return cells;

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowsRow{"CompleteCardPreviousYear", 2025, 4, true, true, {3}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
         // Report month August: the whole current year.
         RowsRow{"ReportMonthAugust", 2024, 9, false, false, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The body drawn with its data only and as the complete card.
 using quorvel::testing::CardKindRow;
@@ -171,7 +171,7 @@ TEST_P(CardBodyOfCard, RemarksAndAuxiliaryPioneerMonths)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardBody, CardBodyOfCard, ::testing::ValuesIn(kCardKindRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CardBody, TotalsRow)
 {

@@ -103,7 +103,7 @@ TEST_P(SexMarkRuleOf, SexMarkRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardHeader, SexMarkRuleOf, ::testing::ValuesIn(kSexMarkRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 namespace markAt {
 const Point kElder{120 + 2370, 450}, kServant{120 + 2670, 450}, kPioneer{120 + 2370, 516};
@@ -147,7 +147,7 @@ TEST_P(AppointmentMarksOf, AppointmentAndPioneerMarks)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardHeader, AppointmentMarksOf, ::testing::ValuesIn(kAppointmentRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct AnointedRow {
     const char* name;
@@ -198,7 +198,7 @@ TEST_P(AnointedMarkOf, AnointedMarkNeedsABaptismDate)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardHeader, AnointedMarkOf, ::testing::ValuesIn(kAnointedRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct CrPhoneRow {
     const char* name;
@@ -238,7 +238,7 @@ TEST_P(CrTelephoneLineOf, CrPutsBothNumbersOnTheTelephoneLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardHeader, CrTelephoneLineOf, ::testing::ValuesIn(kCrPhoneRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CardHeader, CompleteCardUsesFixedColumnsAndTheLayoutsRows)
 {
@@ -302,7 +302,7 @@ TEST_P(TitleAndSexBoxesIn, TitleAndSexBoxes)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardFrame, TitleAndSexBoxesIn, ::testing::ValuesIn(kLanguageRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The box pen is rx / 120 wide: 5 units at 600; a = b = 46.
 struct CheckBoxRow {
@@ -339,7 +339,7 @@ TEST_P(CheckBoxGeometryOf, CheckBoxGeometry)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardFrame, CheckBoxGeometryOf, ::testing::ValuesIn(kCheckBoxRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Caption font 58 units: 29 per code point on the recording surface.
 struct AppointmentBoxRow {
@@ -401,7 +401,7 @@ TEST_P(AppointmentRowOf, AppointmentRowFollowsTheCaptions)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardFrame, AppointmentRowOf, ::testing::ValuesIn(kAppointmentBoxRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CardFrame, CaptionsAndRules)
 {
@@ -524,7 +524,7 @@ TEST_P(CardHeaderObjectsOf, ObjectsAreReleasedAndRestored)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardHeader, CardHeaderObjectsOf, ::testing::ValuesIn(kCardKindRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace quorvel

@@ -192,7 +192,7 @@ TEST_P(PreviewSexMarkOf, SexMarkAndItsCheckBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(HeaderPreview, PreviewSexMarkOf, ::testing::ValuesIn(kSexMarkRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct ColourRow {
     const char* name;
@@ -223,7 +223,7 @@ TEST_P(PreviewColoursOf, ColoursFollowHeaderBoxAndCompleteCard)
 }
 
 INSTANTIATE_TEST_SUITE_P(HeaderPreview, PreviewColoursOf, ::testing::ValuesIn(kColourRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 namespace markAt {
 constexpr int kLeft = 15, kWidth = 585, kUpperY = 63, kLowerY = 75;
@@ -271,7 +271,7 @@ TEST_P(PreviewAppointmentMarksOf, AppointmentAndPioneerMarks)
 }
 
 INSTANTIATE_TEST_SUITE_P(HeaderPreview, PreviewAppointmentMarksOf, ::testing::ValuesIn(kMarksRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct FullNameRow {
     const char* name;
@@ -319,7 +319,7 @@ TEST_P(PreviewFullNameOf, FullNameOnlyWhenTheExtendedRecordHasOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(HeaderPreview, PreviewFullNameOf, ::testing::ValuesIn(kFullNameRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(HeaderPreview, CzechArrangementOfTheFourthRow)
 {

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(LayoutValues, InchConversionOf,
                                            InchRow{"LetterAfterADigit", "0.5x", 600, 30},
                                            // only two hundredths digits count
                                            InchRow{"ThirdDigitIgnored", "0.123", 600, 72}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(InchConversion, TableEntriesOfHundredths)
 {

@@ -45,7 +45,7 @@ TEST_P(CardDatesFromTodayOf, ReportMonthYearAndServiceYear)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardDatesFromToday, CardDatesFromTodayOf, ::testing::ValuesIn(kCardDatesRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct ServiceYearRow {
     const char* name;
@@ -81,7 +81,7 @@ TEST_P(ServiceYearOf, EndAndRowSlotsFollowTheReportMonth)
 }
 
 INSTANTIATE_TEST_SUITE_P(ServiceYear, ServiceYearOf, ::testing::ValuesIn(kServiceYearRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ServiceYear, SlotsStayZeroOrOneForYearsBeforeZero)
 {
@@ -153,7 +153,7 @@ TEST_P(FigureCellOf, TextAndWhetherTheCellIsDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(FigureCells, FigureCellOf, ::testing::ValuesIn(kFigureCellRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FigureCells, FractionSigns)
 {
@@ -274,7 +274,7 @@ TEST_P(PreviousYearTotalOf, PreviousServiceYearCoversSeptemberToAugust)
 }
 
 INSTANTIATE_TEST_SUITE_P(Totals, PreviousYearTotalOf, ::testing::ValuesIn(kPreviousYearRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace quorvel

@@ -81,7 +81,7 @@ TEST_P(BlankNameOf, PrintsOnlyWhenTheComposedNameShowsSomething)
 }
 
 INSTANTIATE_TEST_SUITE_P(PrintJob, BlankNameOf, ::testing::ValuesIn(kBlankNameRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PrintJob, NoSelectedRecordPrintsNothing)
 {
@@ -160,7 +160,7 @@ TEST_P(CardTextOf, FullNameWhenFoundAndWanted)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardText, CardTextOf, ::testing::ValuesIn(kCardTextRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace quorvel

@@ -101,7 +101,7 @@ TEST_P(QtDrawingSurfaceReference, TopAndBottomReferences)
 }
 
 INSTANTIATE_TEST_SUITE_P(QtDrawingSurface, QtDrawingSurfaceReference, ::testing::ValuesIn(kReferenceRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(QtDrawingSurface, FollowingTheCurrentPosition)
 {

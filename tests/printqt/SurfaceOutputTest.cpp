@@ -367,7 +367,7 @@ TEST_P(SurfaceOutputOfRecord, PreviewsMatchThePlainDrawing)
 }
 
 INSTANTIATE_TEST_SUITE_P(SurfaceOutput, SurfaceOutputOfRecord, ::testing::ValuesIn(kRecordRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The PNG picture is drawn in 8-bit grey: every pixel must be the grey of
 // the same card drawn in colour, antialiased edges included.
@@ -407,7 +407,7 @@ TEST_P(SurfaceOutputOfCard, GreyCardPictureHasThePixelsOfTheColourOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(SurfaceOutput, SurfaceOutputOfCard, ::testing::ValuesIn(kCardKindRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SurfaceOutput, NoGreyCardPictureWithNothingToPrint)
 {

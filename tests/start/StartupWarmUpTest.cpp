@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         PluginCase{"plugins from another folder", {}, {{"DISPLAY", ":0"}, {"QT_PLUGIN_PATH", "/opt/qt/plugins"}}, false},
         PluginCase{"display plugins from another folder", {}, {{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM_PLUGIN_PATH", "/opt/p"}}, false},
         PluginCase{"a plugin folder on the command line", {"-platformpluginpath", "/opt/p"}, kX11Desktop, false}),
-    [](const testing::TestParamInfo<PluginCase>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<PluginCase>& row) { return "case" + std::to_string(row.index); });
 
 TEST(StartupWarmUp, NoPluginFolderMeansNothingToLoad)
 {

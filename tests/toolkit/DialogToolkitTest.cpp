@@ -77,7 +77,7 @@ TEST_P(DialogTemplateParserMalformed, RejectsMalformedTemplates)
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogTemplateParser, DialogTemplateParserMalformed, ::testing::ValuesIn(kMalformedRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DialogUnitsTest, ConvertsBothCornersWithTheFontsBaseUnits)
 {

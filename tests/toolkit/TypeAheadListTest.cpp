@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysRow{"DigitInTheMiddleIgnored", "du5r", "Durand, Paul", 3},
                       // nor do blanks and punctuation
                       KeysRow{"BlankAndPunctuationIgnored", "du ,r", "Durand, Paul", 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TypeAheadList, LetterWithoutMatchLeavesTheSelection)
 {

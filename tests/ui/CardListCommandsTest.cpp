@@ -264,7 +264,7 @@ TEST_P(CardListPrintingUnderFilter, EveryListedCardInListOrderUnderTheFilter)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardListPrinting, CardListPrintingUnderFilter, ::testing::ValuesIn(kListPrintRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CardListPrinting, NoAnswerNoNamesNoPrinter)
 {
@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "--months 9,10,11 --no-totals --full-name", 5, 1, "Anne-Marie"},
         PdfCase{"LastNameFirstWithoutHeader", {Id::IdLastNameFirst, Id::IdPrintHeader, Id::IdFirstMonth + 1},
                 "--months 10 --no-header --no-totals --last-name-first --full-name", 6, 0, "14"}),
-    [](const ::testing::TestParamInfo<PdfCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PdfCase>& row) { return std::string(row.param.name); });
 
 TEST(CardListPdf, TheCardShownAloneAndTheReplacementQuestion)
 {
@@ -485,7 +485,7 @@ TEST_P(CardListPdfCancelled, CancelLeavesNoFileAndTheOldOneUntouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardListPdf, CardListPdfCancelled, ::testing::ValuesIn(kPdfCancelRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CardListPdf, UnwritableFolderIsReported)
 {

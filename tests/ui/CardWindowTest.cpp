@@ -73,7 +73,7 @@ const OpeningMonth kOpeningMonths[] = {
     {"October", 2024, 10, 8, 1, 2025, false},   // only September
 };
 INSTANTIATE_TEST_SUITE_P(CardWindowOpening, CardWindowOpeningIn, ::testing::ValuesIn(kOpeningMonths),
-                         [](const ::testing::TestParamInfo<OpeningMonth>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<OpeningMonth>& row) { return std::string(row.param.name); });
 
 TEST(CardWindowOpening, InitialStateOfTheWindow)
 {
@@ -334,7 +334,7 @@ TEST_P(CardWindowFilterCycle, CycleThroughGroupsAndUnassigned)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardWindowFilters, CardWindowFilterCycle, ::testing::ValuesIn(kFilterCycleRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CardWindowFilters, WhoIsListedUnderEachFilter)
 {
@@ -488,7 +488,7 @@ TEST_P(CardWindowPasswordAnswer, RefusedPasswordClosesWithoutWritingAnything)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardWindowPassword, CardWindowPasswordAnswer, ::testing::ValuesIn(kPasswordRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CardWindowPassword, ThePromptRunsWhileTheWindowOpens)
 {

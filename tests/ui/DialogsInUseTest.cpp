@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, RefusedValueJustBeforeOK,
                          ::testing::Values(EnterRow{"OptionsTopMargin", openOptions, COptionsDlg::IdTopMargin, true},
                                            EnterRow{"OptionsLeftMargin", openOptions, COptionsDlg::IdLeftMargin, true},
                                            EnterRow{"DetailsField", openDetails, 1035, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Cancel closes without checking what it throws away ----
 
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         CancelRow{"Escape", [](CDialog& d) { QTest::keyClick(d.control(COptionsDlg::IdTopMargin), Qt::Key_Escape); }},
         CancelRow{"CancelButton", [](CDialog& d) { QTest::mouseClick(d.control(kIdCancel), Qt::LeftButton); }},
         CancelRow{"CloseBox", [](CDialog& d) { d.close(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- texts set after the dialog was built show whole ----
 
@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, AltWithAFreeLetter,
                          ::testing::Values(AltRow{"OptionsMargin", openOptions, COptionsDlg::IdTopMargin},
                                            AltRow{"DetailsField", openDetails, 1031},
                                            AltRow{"PasswordField", openPassword, CPasswordDlg::kEditId}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Accelerators, AltWithTheLetterOfAButtonStillPressesIt)
 {
@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  QTimer::singleShot(5000, &box, [&] { box.endDialog(-5); });
                                  EXPECT_EQ(box.doModal(), kIdCancel);
                              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace quorvel

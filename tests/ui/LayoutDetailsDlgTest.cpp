@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("Retour aux valeurs par défaut - S-21-F  10/15")},
                       VersionRow{2, QStringLiteral("Détails de la mise ne page - S-21-F  4/05  Imprimé au Canada"),
                                  QStringLiteral("Retour aux valeurs par défaut - S-21-F  4/05  Imprimé au Canada")}),
-    [](const auto& info) { return "Version" + std::to_string(info.param.version); });
+    [](const auto& row) { return "Version" + std::to_string(row.param.version); });
 
 // ---- checks when a field is left ----
 
@@ -254,7 +254,7 @@ TEST_P(LayoutDetailsResetTo, LoadsTheVersionsDefaultsAndStaysOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutDetailsReset, LayoutDetailsResetTo, ::testing::ValuesIn(kResetRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace quorvel

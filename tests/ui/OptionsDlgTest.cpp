@@ -207,7 +207,7 @@ TEST_P(OptionsDateFormatOf, RadioButtonsChooseItAndAnUnknownOneComesBackUnchange
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionsDateFormat, OptionsDateFormatOf, ::testing::ValuesIn(kDateFormatRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- spin buttons ----
 
@@ -246,7 +246,7 @@ TEST_P(OptionsSpinPresses, EachPressMovesOneHundredthWithinItsBounds)
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionsSpin, OptionsSpinPresses, ::testing::ValuesIn(kSpinRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(OptionsSpin, TheButtonsOwnPositionStopsAtItsRangeAndTheStepSizeIsIgnored)
 {
@@ -333,7 +333,7 @@ TEST_P(OptionsMarginBeforeOK, AMarginTypedJustBeforeOKIsChecked)
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionsMargins, OptionsMarginBeforeOK, ::testing::ValuesIn(kMarginBeforeOKRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(OptionsMargins, UntouchedMarginsGoBackAsTheyCame)
 {
@@ -421,7 +421,7 @@ TEST_P(OptionsLayoutHandOver, ResetAndDetailsReachTheCallerOnlyOnOK)
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionsLayout, OptionsLayoutHandOver, ::testing::ValuesIn(kLayoutHandOverRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(OptionsLayout, DetailsOpenOnACopyOfTheWorkingLayoutAndItsVersion)
 {
@@ -492,7 +492,7 @@ TEST_P(OptionsCardVersionSwitch, SwitchingWritesTheOldVersionAtOnceAndLoadsTheNe
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionsCardVersion, OptionsCardVersionSwitch, ::testing::ValuesIn(kVersionSwitchRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- printer ----
 
@@ -548,7 +548,7 @@ TEST_P(OptionsPrinterSetUp, TheConfirmedSetUpStaysHoweverTheDialogEndsAndCancelC
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionsPrinter, OptionsPrinterSetUp, ::testing::ValuesIn(kPrinterSetUpRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(OptionsPrinter, TheStandardSetUpIsNamedLikeItsButtonAndCancelKeepsTheDefault)
 {
@@ -617,7 +617,7 @@ TEST_P(OptionsFirstNameSortOf, OnlyThePortugueseProfileOffersAndReturnsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionsFirstNameSort, OptionsFirstNameSortOf, ::testing::ValuesIn(kFirstNameSortRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- from the window ----
 

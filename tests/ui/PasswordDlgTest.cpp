@@ -94,7 +94,7 @@ TEST_P(PasswordPromptRefusedOnce, OneRefusalThenTheNextChangeDecides)
 }
 
 INSTANTIATE_TEST_SUITE_P(PasswordPrompt, PasswordPromptRefusedOnce, ::testing::ValuesIn(kRefusalRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PasswordPrompt, SecondOKEndsRefused)
 {
@@ -137,7 +137,7 @@ TEST_P(PasswordPromptTooLong, TooLongTextCountsAsAnAttempt)
 }
 
 INSTANTIATE_TEST_SUITE_P(PasswordPrompt, PasswordPromptTooLong, ::testing::ValuesIn(kTooLongRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PasswordPrompt, ComparisonIsExactAndInTheDataCodePage)
 {

@@ -128,8 +128,8 @@ TEST_P(SameCard, WindowAndExporterDrawTheDemoCardsAsRecorded)
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoCongregation, SameCard, ::testing::ValuesIn(kSetups),
-                         [](const ::testing::TestParamInfo<WindowSetup>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<WindowSetup>& row) {
+                             return std::string(row.param.name);
                          });
 
 } // namespace
