@@ -164,6 +164,8 @@ void CLayoutCanvas::setCards(const CardData& data, const CardData& background, c
     m_background.table = &m_blankTable;
     m_background.remarks = nullptr;
     m_background.selectedRecord = 0;
+    m_background.displayName.clear();
+    m_background.mobileText.clear();
     if (!m_data.table || m_data.selectedRecord < 1) {
         // No publisher chosen: every item shows as its placeholder.
         m_data.table = &m_blankTable;
@@ -229,8 +231,8 @@ void CLayoutCanvas::drawCard(QPainter& painter, bool paint)
         m_boxes[static_cast<std::size_t>(i)] = box;
     }
 
-    // Items this publisher leaves blank are shown by their name in grey,
-    // at the place and in the alignment their data would take.
+    // Items this publisher leaves blank are shown in grey at the place and
+    // in the alignment their data would take.
     const SurfaceObject font = surface.createFont({"Arial", fontHeightForTenths(100, U), 400, 1, kDefaultPitch});
     const SurfaceObject previousFont = surface.select(font);
     target.setTextColor({150, 150, 150});
@@ -240,9 +242,12 @@ void CLayoutCanvas::drawCard(QPainter& painter, bool paint)
             continue;
         const bool right = item.kind == LayoutViewItem::Kind::Figures;
         target.setTextAlign({right ? HAlign::Right : HAlign::Left, VAlign::Top, false});
-        std::string text = "x";
-        if (item.kind != LayoutViewItem::Kind::Mark)
-            text = (i < m_names.size() ? m_names[i] : QStringLiteral("?")).toStdString();
+        // Marks show the "x" they print; a figure column a two-digit figure,
+        // as narrow as its column; the others their name.
+        const std::string text = item.kind == LayoutViewItem::Kind::Mark      ? std::string("x")
+                                 : item.kind == LayoutViewItem::Kind::Figures ? std::string("00")
+                                 : i < m_names.size()                         ? m_names[i].toStdString()
+                                                                              : std::string("?");
         const int y = item.kind == LayoutViewItem::Kind::Anointed ? g.y(BaptismDateY) : g.y(item.y);
         surface.texts.clear();
         surface.textOut(g.x(item.x), y, text);
