@@ -53,6 +53,7 @@ enum class ProgramText : int {
     LayoutViewBodyNote,
     LayoutViewOk,
     LayoutViewCancel,
+    LayoutViewFullCardNote,
     // %1 item, %2 X in inches, %3 X in mm, %4 Y in inches, %5 Y in mm
     LayoutViewPosition,
 };

@@ -64,6 +64,9 @@ CLayoutViewDlg::CLayoutViewDlg(QWidget* parent) : QDialog(parent)
 
     auto* help = new QLabel(text(ProgramText::LayoutViewHelp));
     help->setWordWrap(true);
+    m_fullCardNote = new QLabel(text(ProgramText::LayoutViewFullCardNote));
+    m_fullCardNote->setWordWrap(true);
+    m_fullCardNote->setVisible(false);
 
     m_itemBox = new QComboBox;
     m_itemBox->addItems(names.mid(0, kLayoutViewItemCount));
@@ -118,6 +121,7 @@ CLayoutViewDlg::CLayoutViewDlg(QWidget* parent) : QDialog(parent)
 
     auto* side = new QVBoxLayout;
     side->addWidget(help);
+    side->addWidget(m_fullCardNote);
     side->addLayout(place);
     side->addWidget(m_note);
     side->addWidget(m_undoButton, 0, Qt::AlignLeft);
@@ -197,6 +201,7 @@ void CLayoutViewDlg::setCard(const CardData& card)
 {
     // The data as it prints on pre-printed stock, every item shown whatever
     // the window's header boxes say, measured from the margins' corner.
+    m_fullCardNote->setVisible(card.fullCard);
     CardData data = card;
     data.fullCard = false;
     data.printHeader = true;

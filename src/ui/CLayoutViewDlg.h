@@ -42,6 +42,9 @@ public:
     QLineEdit* yField() const { return m_yEdit; }
     QLabel* xMillimetres() const { return m_xMm; }
     QLabel* yMillimetres() const { return m_yMm; }
+    // Shown while the window prints the complete card, whose own columns
+    // leave most of these positions unused.
+    QLabel* fullCardNote() const { return m_fullCardNote; }
     QPushButton* undoButton() const { return m_undoButton; }
     QPushButton* okButton() const { return m_okButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
@@ -96,6 +99,7 @@ private:
     QLabel* m_xMm = nullptr;
     QLabel* m_yMm = nullptr;
     QLabel* m_note = nullptr;
+    QLabel* m_fullCardNote = nullptr;
     QPushButton* m_undoButton = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;

@@ -487,9 +487,25 @@ TEST(LayoutViewWindow, ShowsThePublishersDataWhereItPrints)
         const QRect name = view.canvas()->itemRect(Name);
         EXPECT_NEAR(address.left() - name.left(), 30, 1); // 0.60 - 0.30 inch
         EXPECT_GT(address.width(), view.canvas()->itemRect(Female).width() * 5);
+        EXPECT_FALSE(view.fullCardNote()->isVisibleTo(&view));
         return static_cast<int>(QDialog::Rejected);
     };
     f.open().runSystemCommand(CPublisherCardDlg::kLayoutViewCommand);
+}
+
+TEST(LayoutViewWindow, SaysWhatTheCompleteCardLeavesUnused)
+{
+    LayoutWindow f;
+    bool noted = false;
+    f.config.runLayoutView = [&](CLayoutViewDlg& view) {
+        noted = view.fullCardNote()->isVisibleTo(&view);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    CPublisherCardDlg& w = f.open();
+    f.click(CPublisherCardDlg::IdFullCard);
+    ASSERT_TRUE(w.session().fullCard());
+    w.runSystemCommand(CPublisherCardDlg::kLayoutViewCommand);
+    EXPECT_TRUE(noted);
 }
 
 } // namespace
