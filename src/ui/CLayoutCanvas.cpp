@@ -7,6 +7,8 @@
 #include "print/InchConversion.h"
 #include "print/qt/QtDrawingSurface.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -148,10 +150,29 @@ double screenPixelsPerInch(const QWidget* widget)
     return screen->logicalDotsPerInchX() > 0 ? screen->logicalDotsPerInchX() : 96.0;
 }
 
+// A plain widget reads to a screen reader as a filler, which it may skip:
+// the card is an interactive picture, a canvas.
+class CanvasAccessible : public QAccessibleWidget {
+public:
+    explicit CanvasAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Canvas) {}
+};
+
+QAccessibleInterface* canvasAccessible(const QString& key, QObject* object)
+{
+    if (key == QLatin1String(CLayoutCanvas::staticMetaObject.className()) && object && object->isWidgetType())
+        return new CanvasAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 CLayoutCanvas::CLayoutCanvas(QWidget* parent) : QWidget(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(canvasAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_ppi = screenPixelsPerInch(this);

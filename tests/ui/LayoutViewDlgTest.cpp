@@ -330,6 +330,8 @@ TEST(LayoutViewAccess, TabWalksTheItemsAndTheCanvasSaysWhichAndWhere)
     const QStringList names = CLayoutViewDlg::itemNames();
     QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(v.canvas());
     ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->role(), QAccessible::Canvas);
+    EXPECT_TRUE(canvas->state().focusable);
     EXPECT_EQ(canvas->text(QAccessible::Name), QStringLiteral("Nom : X 0.30 po (7.6 mm), Y 0.22 po (5.6 mm)"));
     EXPECT_FALSE(canvas->text(QAccessible::Description).isEmpty());
     QTest::keyClick(v.canvas(), Qt::Key_Tab);
