@@ -44,8 +44,10 @@ enum class ProgramText : int {
     LayoutViewYLabel,
     LayoutViewXName,
     LayoutViewYName,
-    // %1 millimetres
     LayoutViewMillimetres,
+    LayoutViewXMmName,
+    LayoutViewYMmName,
+    LayoutViewMillimetreMessage,
     LayoutViewUndo,
     LayoutViewUndoName,
     LayoutViewHelp,

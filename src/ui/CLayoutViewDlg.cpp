@@ -78,13 +78,15 @@ CLayoutViewDlg::CLayoutViewDlg(QWidget* parent) : QDialog(parent)
     m_yEdit = new QLineEdit;
     m_xEdit->setAccessibleName(text(ProgramText::LayoutViewXName));
     m_yEdit->setAccessibleName(text(ProgramText::LayoutViewYName));
-    m_xMm = new QLabel;
-    m_yMm = new QLabel;
+    m_xMm = new QLineEdit;
+    m_yMm = new QLineEdit;
+    m_xMm->setAccessibleName(text(ProgramText::LayoutViewXMmName));
+    m_yMm->setAccessibleName(text(ProgramText::LayoutViewYMmName));
     auto* xLabel = new QLabel(text(ProgramText::LayoutViewXLabel));
     auto* yLabel = new QLabel(text(ProgramText::LayoutViewYLabel));
     xLabel->setBuddy(m_xEdit);
     yLabel->setBuddy(m_yEdit);
-    for (QLineEdit* field : {m_xEdit, m_yEdit}) {
+    for (QLineEdit* field : {m_xEdit, m_yEdit, m_xMm, m_yMm}) {
         field->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.000000")) + 16);
         field->installEventFilter(this);
     }
@@ -111,13 +113,17 @@ CLayoutViewDlg::CLayoutViewDlg(QWidget* parent) : QDialog(parent)
 
     auto* place = new QGridLayout;
     place->addWidget(itemLabel, 0, 0);
-    place->addWidget(m_itemBox, 0, 1, 1, 2);
+    place->addWidget(m_itemBox, 0, 1, 1, 4);
     place->addWidget(xLabel, 1, 0);
     place->addWidget(m_xEdit, 1, 1);
-    place->addWidget(m_xMm, 1, 2);
+    place->addWidget(new QLabel(QStringLiteral("=")), 1, 2);
+    place->addWidget(m_xMm, 1, 3);
+    place->addWidget(new QLabel(text(ProgramText::LayoutViewMillimetres)), 1, 4);
     place->addWidget(yLabel, 2, 0);
     place->addWidget(m_yEdit, 2, 1);
-    place->addWidget(m_yMm, 2, 2);
+    place->addWidget(new QLabel(QStringLiteral("=")), 2, 2);
+    place->addWidget(m_yMm, 2, 3);
+    place->addWidget(new QLabel(text(ProgramText::LayoutViewMillimetres)), 2, 4);
 
     auto* side = new QVBoxLayout;
     side->addWidget(help);
@@ -130,7 +136,7 @@ CLayoutViewDlg::CLayoutViewDlg(QWidget* parent) : QDialog(parent)
 
     auto* sideBox = new QWidget;
     sideBox->setLayout(side);
-    sideBox->setFixedWidth(fontMetrics().averageCharWidth() * 44);
+    sideBox->setFixedWidth(fontMetrics().averageCharWidth() * 52);
 
     auto* main = new QHBoxLayout(this);
     main->addWidget(scroll, 1);
@@ -138,8 +144,10 @@ CLayoutViewDlg::CLayoutViewDlg(QWidget* parent) : QDialog(parent)
 
     setTabOrder(m_canvas, m_itemBox);
     setTabOrder(m_itemBox, m_xEdit);
-    setTabOrder(m_xEdit, m_yEdit);
-    setTabOrder(m_yEdit, m_undoButton);
+    setTabOrder(m_xEdit, m_xMm);
+    setTabOrder(m_xMm, m_yEdit);
+    setTabOrder(m_yEdit, m_yMm);
+    setTabOrder(m_yMm, m_undoButton);
     setTabOrder(m_undoButton, m_okButton);
     setTabOrder(m_okButton, m_cancelButton);
 
@@ -253,9 +261,9 @@ void CLayoutViewDlg::showSelected()
     m_xEdit->setText(layoutText(m_layout.value(item.x)));
     m_yEdit->setText(layoutText(m_layout.value(ySlot)));
     m_yEdit->setReadOnly(!item.movesVertically());
+    m_yMm->setReadOnly(!item.movesVertically());
     const auto mm = [&](LayoutSlot slot) {
-        return text(ProgramText::LayoutViewMillimetres)
-            .arg(QString::fromStdString(millimetresText(printedHundredths(m_layout.value(slot)))));
+        return QString::fromStdString(millimetresText(printedHundredths(m_layout.value(slot))));
     };
     m_xMm->setText(mm(item.x));
     m_yMm->setText(mm(ySlot));
@@ -266,6 +274,7 @@ void CLayoutViewDlg::showSelected()
         note = text(ProgramText::LayoutViewBodyNote);
     m_note->setText(note);
     m_yEdit->setAccessibleDescription(note);
+    m_yMm->setAccessibleDescription(note);
 }
 
 void CLayoutViewDlg::moveSelected(int dxHundredths, int dyHundredths)
@@ -287,28 +296,41 @@ bool CLayoutViewDlg::undo()
     return true;
 }
 
-bool CLayoutViewDlg::isXField(const QObject* field) const { return field == m_xEdit; }
+bool CLayoutViewDlg::isPositionField(const QObject* field) const
+{
+    return field && (field == m_xEdit || field == m_yEdit || field == m_xMm || field == m_yMm);
+}
 
 bool CLayoutViewDlg::applyTyped(QLineEdit* field, int item, const QString& typed)
 {
     const LayoutViewItem& target = itemAt(item);
-    const bool isX = isXField(field);
+    const bool isX = field == m_xEdit || field == m_xMm;
     if (!isX && !target.movesVertically())
         return true;
-    std::string value = typed.toLatin1().toStdString();
-    if (!normalizeLayoutValue(value)) {
-        CDialog::messageBox(this, tableText(MarginValueMessage));
-        // Back to the item and the text the user typed, to correct it.
-        selectItem(item);
-        field->setText(typed);
-        field->setModified(true);
-        field->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    // Stored as the details dialog stores a field: the checked text, at
-    // most seven characters and its NUL.
+    const LayoutSlot slot = isX ? target.x : target.y;
     CardLayout next = m_layout;
-    next.setValue(isX ? target.x : target.y, value.substr(0, kLayoutSlotSize - 1));
+    if (field == m_xMm || field == m_yMm) {
+        int hundredths = 0;
+        if (!millimetresToHundredths(typed.toStdString(), hundredths)) {
+            refuseTyped(field, item, typed, text(ProgramText::LayoutViewMillimetreMessage));
+            return false;
+        }
+        // Millimetres become the inches they are nearest to, in the normal
+        // form; a distance that prints where the value already does leaves
+        // the value as it is.
+        const int x = isX ? hundredths : printedHundredths(m_layout.value(target.x));
+        const int y = isX ? printedHundredths(m_layout.value(target.y)) : hundredths;
+        placeLayoutItem(next, target, x, y);
+    } else {
+        std::string value = typed.toLatin1().toStdString();
+        if (!normalizeLayoutValue(value)) {
+            refuseTyped(field, item, typed, tableText(MarginValueMessage));
+            return false;
+        }
+        // Stored as the details dialog stores a field: the checked text, at
+        // most seven characters and its NUL.
+        next.setValue(slot, value.substr(0, kLayoutSlotSize - 1));
+    }
     if (next != m_layout) {
         rememberForUndo();
         m_layout = next;
@@ -317,10 +339,20 @@ bool CLayoutViewDlg::applyTyped(QLineEdit* field, int item, const QString& typed
     return true;
 }
 
+void CLayoutViewDlg::refuseTyped(QLineEdit* field, int item, const QString& typed, const QString& message)
+{
+    CDialog::messageBox(this, message);
+    // Back to the item and the text the user typed, to correct it.
+    selectItem(item);
+    field->setText(typed);
+    field->setModified(true);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
 bool CLayoutViewDlg::eventFilter(QObject* watched, QEvent* event)
 {
     auto* field = qobject_cast<QLineEdit*>(watched);
-    if (field && (field == m_xEdit || field == m_yEdit)) {
+    if (field && isPositionField(field)) {
         if (event->type() == QEvent::FocusOut) {
             // Checked once the focus has settled, like the details dialog's
             // fields; a box or menu that takes the focus for a moment is no
@@ -360,7 +392,7 @@ void CLayoutViewDlg::accept()
     // A value typed and not yet checked is checked now; a refusal keeps
     // the dialog open on its field.
     m_pending.clear();
-    for (QLineEdit* field : {m_xEdit, m_yEdit})
+    for (QLineEdit* field : {m_xEdit, m_xMm, m_yEdit, m_yMm})
         if (field->isModified() && !field->isReadOnly() && !applyTyped(field, selectedItem(), field->text()))
             return;
     QDialog::accept();

@@ -40,8 +40,9 @@ public:
     QComboBox* itemBox() const { return m_itemBox; }
     QLineEdit* xField() const { return m_xEdit; }
     QLineEdit* yField() const { return m_yEdit; }
-    QLabel* xMillimetres() const { return m_xMm; }
-    QLabel* yMillimetres() const { return m_yMm; }
+    // The same places in millimetres, which can be typed too.
+    QLineEdit* xMillimetres() const { return m_xMm; }
+    QLineEdit* yMillimetres() const { return m_yMm; }
     // Shown while the window prints the complete card, whose own columns
     // leave most of these positions unused.
     QLabel* fullCardNote() const { return m_fullCardNote; }
@@ -72,11 +73,13 @@ private:
     void rememberForUndo();
     void changed();
     void showSelected();
-    // Checks a typed position of an item as the details dialog checks its
-    // fields; on acceptance the value goes into the layout. On refusal the
-    // message is shown, the typed text stays and the field gets the focus.
+    // Checks a typed position of an item, in inches as the details dialog
+    // checks its fields, in millimetres within the same limits; on
+    // acceptance the value goes into the layout. On refusal the message is
+    // shown, the typed text stays and the field gets the focus.
     bool applyTyped(QLineEdit* field, int item, const QString& typed);
-    bool isXField(const QObject* field) const;
+    void refuseTyped(QLineEdit* field, int item, const QString& typed, const QString& message);
+    bool isPositionField(const QObject* field) const;
 
     CardLayout m_layout;
     int m_cardVersion = 0;
@@ -96,8 +99,8 @@ private:
     QComboBox* m_itemBox = nullptr;
     QLineEdit* m_xEdit = nullptr;
     QLineEdit* m_yEdit = nullptr;
-    QLabel* m_xMm = nullptr;
-    QLabel* m_yMm = nullptr;
+    QLineEdit* m_xMm = nullptr;
+    QLineEdit* m_yMm = nullptr;
     QLabel* m_note = nullptr;
     QLabel* m_fullCardNote = nullptr;
     QPushButton* m_undoButton = nullptr;

@@ -87,4 +87,42 @@ std::string millimetresText(int hundredths)
     return text;
 }
 
+bool millimetresToHundredths(std::string_view text, int& hundredths)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    // Whole millimetres and up to three decimals, counted in thousandths so
+    // that no floating point decides a rounding.
+    long long thousandths = 0;
+    int decimals = -1; // -1: no separator yet
+    for (const char c : text) {
+        if (c == '.' || c == ',') {
+            if (decimals >= 0)
+                return false;
+            decimals = 0;
+        } else if (c >= '0' && c <= '9') {
+            if (decimals >= 3)
+                continue; // finer than a micrometre changes nothing
+            if (thousandths > 10'000'000)
+                return false;
+            thousandths = thousandths * 10 + (c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else {
+            return false;
+        }
+    }
+    for (int d = decimals < 0 ? 0 : decimals; d < 3; ++d)
+        thousandths *= 10;
+    // One hundredth of an inch is 254 thousandths of a millimetre.
+    const long long h = (thousandths + 127) / 254;
+    if (h > kLayoutMaxHundredths)
+        return false;
+    hundredths = static_cast<int>(h);
+    return true;
+}
+
 } // namespace quorvel

@@ -58,5 +58,10 @@ bool placeLayoutItem(CardLayout& layout, const LayoutViewItem& item, int xHundre
 
 // Millimetres of a value in hundredths of an inch, one decimal ("7.6").
 std::string millimetresText(int hundredths);
+// A distance typed in millimetres, in the nearest hundredths of an inch:
+// digits with at most one decimal point or comma, blanks around them; an
+// empty text is 0. False for anything else and for a distance beyond
+// 9.99 inches (253.7 mm).
+bool millimetresToHundredths(std::string_view text, int& hundredths);
 
 } // namespace quorvel

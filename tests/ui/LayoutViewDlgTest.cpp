@@ -1,6 +1,7 @@
 #include "DialogDriving.h"
 #include "WindowFixture.h"
 
+#include "app/ProgramTexts.h"
 #include "app/StringTable.h"
 #include "ui/CLayoutCanvas.h"
 #include "ui/CLayoutDetailsDlg.h"
@@ -173,7 +174,7 @@ TEST(LayoutViewKeys, StepsAddUpAndCtrlZTakesThemBackOneByOne)
     EXPECT_EQ(v.layout().value(ServantX), "4.56");
     EXPECT_EQ(v.layout().value(ServantY), "0.76");
     EXPECT_EQ(v.dialog.xField()->text(), QStringLiteral("4.56"));
-    EXPECT_EQ(v.dialog.xMillimetres()->text(), QStringLiteral("= 115.8 mm"));
+    EXPECT_EQ(v.dialog.xMillimetres()->text(), QStringLiteral("115.8"));
     QTest::keyClick(v.canvas(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(v.layout().value(ServantY), "0.75");
     EXPECT_EQ(v.layout().value(ServantX), "4.56");
@@ -272,6 +273,60 @@ TEST_P(LayoutViewTyped, CheckedLikeTheDetailsDialogWhenTheFieldIsLeft)
 INSTANTIATE_TEST_SUITE_P(LayoutView, LayoutViewTyped, ::testing::ValuesIn(kTypedRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same checks for a distance typed in millimetres: the nearest
+// hundredth of an inch, within the same limits.
+const TypedRow kMillimetreRows[] = {
+    {"Tenths", "7.6", true, "0.30"},
+    {"DecimalComma", "101,6", true, "4.00"},
+    {"WholeMillimetres", " 15 ", true, "0.59"},
+    {"OnlyBlanks", "  ", true, "0.00"},
+    {"TheLargestValue", "253.7", true, "9.99"},
+    {"BeyondTheLargestValue", "254", false, nullptr},
+    {"TwoSeparators", "1.2,3", false, nullptr},
+    {"Sign", "-3", false, nullptr},
+    {"WithItsUnit", "7mm", false, nullptr},
+};
+
+class LayoutViewTypedMillimetres : public ::testing::TestWithParam<TypedRow> {};
+
+TEST_P(LayoutViewTypedMillimetres, BecomeTheNearestHundredthOfAnInch)
+{
+    const TypedRow& row = GetParam();
+    for (const bool isX : {true, false}) {
+        SCOPED_TRACE(isX ? "X" : "Y");
+        View v(kStart);
+        v.dialog.selectItem(Pioneer);
+        QLineEdit* field = isX ? v.dialog.xMillimetres() : v.dialog.yMillimetres();
+        typeInto(field, QString::fromLatin1(row.typed));
+        uitest::moveFocus(v.dialog.itemBox());
+        QCoreApplication::processEvents();
+        const LayoutSlot slot = isX ? PioneerX : PioneerY;
+        if (row.accepted) {
+            EXPECT_TRUE(v.capture.messages.empty());
+            EXPECT_EQ(v.layout().bytes, with(kStart, slot, row.stored).bytes);
+            EXPECT_EQ((isX ? v.dialog.xField() : v.dialog.yField())->text(), QString::fromLatin1(row.stored));
+        } else {
+            ASSERT_EQ(v.capture.messages.size(), 1u);
+            EXPECT_EQ(v.capture.messages[0], QString::fromUtf8(programText(ProgramText::LayoutViewMillimetreMessage)));
+            EXPECT_EQ(v.layout().bytes, kStart.bytes);
+            EXPECT_EQ(field->text(), QString::fromLatin1(row.typed));
+            EXPECT_EQ(QApplication::focusWidget(), field);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutView, LayoutViewTypedMillimetres, ::testing::ValuesIn(kMillimetreRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LayoutViewMillimetres, EveryShownValueReadsBackAsTheSameHundredth)
+{
+    for (int h = 0; h <= kLayoutMaxHundredths; ++h) {
+        int back = -1;
+        ASSERT_TRUE(millimetresToHundredths(millimetresText(h), back)) << h;
+        ASSERT_EQ(back, h) << millimetresText(h);
+    }
+}
+
 TEST(LayoutViewTyping, EnterTakesTheValueAndKeepsTheDialogOpen)
 {
     View v(kStart);
@@ -280,7 +335,7 @@ TEST(LayoutViewTyping, EnterTakesTheValueAndKeepsTheDialogOpen)
     QTest::keyClick(v.dialog.xField(), Qt::Key_Return);
     EXPECT_TRUE(v.dialog.isVisible());
     EXPECT_EQ(v.layout().value(MobileX), "2.00");
-    EXPECT_EQ(v.dialog.xMillimetres()->text(), QStringLiteral("= 50.8 mm"));
+    EXPECT_EQ(v.dialog.xMillimetres()->text(), QStringLiteral("50.8"));
     EXPECT_EQ(QApplication::focusWidget(), v.dialog.xField());
 }
 
