@@ -33,6 +33,31 @@ enum class ProgramText : int {
     SavePdfCancelled,
     SavePdfFailed,         // %1 file, %2 reason
     SavePdfNotAFile,       // %1 file
+    // The visual layout view: its context menu entry, its title (followed
+    // by " - " and the card version's name), the names of its movable items
+    // separated by "|" in the view's order, its controls and notes.
+    LayoutViewEntry,
+    LayoutViewTitle,
+    LayoutViewItemNames,
+    LayoutViewItemLabel,
+    LayoutViewXLabel,
+    LayoutViewYLabel,
+    LayoutViewXName,
+    LayoutViewYName,
+    LayoutViewMillimetres,
+    LayoutViewXMmName,
+    LayoutViewYMmName,
+    LayoutViewMillimetreMessage,
+    LayoutViewUndo,
+    LayoutViewUndoName,
+    LayoutViewHelp,
+    LayoutViewAnointedNote,
+    LayoutViewBodyNote,
+    LayoutViewOk,
+    LayoutViewCancel,
+    LayoutViewFullCardNote,
+    // %1 item, %2 X in inches, %3 X in mm, %4 Y in inches, %5 Y in mm
+    LayoutViewPosition,
 };
 
 // UTF-8 text of the language build; never empty.

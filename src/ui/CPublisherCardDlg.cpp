@@ -12,6 +12,7 @@
 #include "ui/CAboutDlg.h"
 #include "ui/CBodyPreview.h"
 #include "ui/CHeaderPreview.h"
+#include "ui/CLayoutViewDlg.h"
 #include "ui/CPasswordDlg.h"
 #include "ui/CardPrinter.h"
 
@@ -99,6 +100,8 @@ bool CPublisherCardDlg::onInitDialog()
                          QKeySequence(Qt::CTRL | Qt::Key_P));
     appendSystemMenuItem(kSavePdfCommand, QString::fromUtf8(programText(ProgramText::SavePdfEntry)),
                          QKeySequence(Qt::CTRL | Qt::Key_S));
+    appendSystemMenuItem(kLayoutViewCommand, QString::fromUtf8(programText(ProgramText::LayoutViewEntry)),
+                         QKeySequence(Qt::CTRL | Qt::Key_D));
     setWindowIcon(programIcon());
 
     m_session.setLanguage(m_config.languageCode ? *m_config.languageCode : std::string(loadString(LanguageCodeWord)));
@@ -342,9 +345,29 @@ void CPublisherCardDlg::onSysCommand(int command)
     case kSavePdfCommand:
         saveAsPdf();
         break;
+    case kLayoutViewCommand:
+        openLayoutView();
+        break;
     default:
         break;
     }
+}
+
+void CPublisherCardDlg::openLayoutView()
+{
+    CLayoutViewDlg view(this);
+    view.setCardVersion(m_session.cardVersion());
+    view.setLayout(m_session.layout());
+    const int record = m_session.selectedRecord();
+    view.setCard(record >= 1 ? cardForRecord(record) : cardSnapshot());
+    const int result = m_config.runLayoutView ? m_config.runLayoutView(view) : view.exec();
+    // Taken as a layout accepted in Options is: held by the window, marked
+    // as a change, written to the version's layout file when it closes.
+    if (result == QDialog::Accepted && view.layout() != m_session.layout()) {
+        m_session.setLayout(view.layout());
+        m_session.markSettingsChanged();
+    }
+    focusControl(IdList);
 }
 
 void CPublisherCardDlg::openAboutBox()

@@ -26,6 +26,7 @@ namespace quorvel {
 class CTypeAheadListBox;
 class CHeaderPreview;
 class CBodyPreview;
+class CLayoutViewDlg;
 
 // What the window takes from outside instead of reaching for it itself, so
 // that tests can fix the date, the folders and the dialogs it opens.
@@ -48,6 +49,9 @@ struct PublisherCardConfig {
     COptionsDlg::PrinterSetup printerSetup;
     // Opens the about box; default: the about dialog, modal.
     std::function<void()> showAbout;
+    // Runs the visual layout view, set up on the window's layout and card;
+    // returns QDialog::Accepted to take its layout. Default: modal.
+    std::function<int(CLayoutViewDlg& view)> runLayoutView;
     // Prints into this PDF file instead of the current printer when set.
     QString printToPdf;
     // The dialogs of the preview, list printing and PDF saving; those left
@@ -85,6 +89,7 @@ public:
     static constexpr int kPreviewCommand = 48;
     static constexpr int kPrintListCommand = 64;
     static constexpr int kSavePdfCommand = 80;
+    static constexpr int kLayoutViewCommand = 112;
     // The resolution of the PDF files the window writes, as the exporter's.
     static constexpr int kPdfResolution = 600;
 
@@ -127,6 +132,9 @@ public:
     void showPrintPreview();
     void printWholeList();
     void saveAsPdf();
+    // The visual layout view on the current card version's layout; its OK
+    // gives the window the layout as the Options dialog's OK does.
+    void openLayoutView();
 
     // The drawing of the two previews on a surface; they read the window's
     // controls and, for the header, settle the name and mobile number.
