@@ -178,9 +178,9 @@ CLayoutCanvas::CLayoutCanvas(QWidget* parent) : QWidget(parent)
     m_ppi = screenPixelsPerInch(this);
 }
 
-void CLayoutCanvas::setCards(const CardData& data, const CardData& background, const CardLayout* layout)
+void CLayoutCanvas::setCards(const CardData& cardData, const CardData& background, const CardLayout* layout)
 {
-    m_data = data;
+    m_data = cardData;
     m_background = background;
     m_background.table = &m_blankTable;
     m_background.remarks = nullptr;
@@ -232,16 +232,16 @@ void CLayoutCanvas::drawCard(QPainter& painter, bool paint)
         painter.restore();
     }
 
-    CardData data = m_data;
-    data.layout = *m_layout;
+    CardData shown = m_data;
+    shown.layout = *m_layout;
     QtDrawingSurface target(painter, U, U);
     CatchingSurface surface(target);
     surface.phase = 0;
-    renderCardHeader(surface, data);
+    renderCardHeader(surface, shown);
     surface.phase = 1;
-    renderCardBody(surface, data);
+    renderCardBody(surface, shown);
 
-    const CardGeometry g(surface, data);
+    const CardGeometry g(surface, shown);
     const auto& items = layoutViewItems();
     QRect extent(0, 0, g.cardWidth(), U * 15 / 4); // 5.5 by 3.75 inches at least
     for (int i = 0; i < kLayoutViewItemCount; ++i) {
@@ -253,7 +253,7 @@ void CLayoutCanvas::drawCard(QPainter& painter, bool paint)
     }
 
     // Items this publisher leaves blank are shown in grey at the place and
-    // in the alignment their data would take.
+    // in the alignment their shown would take.
     const SurfaceObject font = surface.createFont({"Arial", fontHeightForTenths(100, U), 400, 1, kDefaultPitch});
     const SurfaceObject previousFont = surface.select(font);
     target.setTextColor({150, 150, 150});

@@ -210,24 +210,24 @@ void CLayoutViewDlg::setCard(const CardData& card)
     // The data as it prints on pre-printed stock, every item shown whatever
     // the window's header boxes say, measured from the margins' corner.
     m_fullCardNote->setVisible(card.fullCard);
-    CardData data = card;
-    data.fullCard = false;
-    data.printHeader = true;
-    data.printSexMark = true;
-    data.topMargin = "0.00";
-    data.leftMargin = "0.00";
+    CardData shown = card;
+    shown.fullCard = false;
+    shown.printHeader = true;
+    shown.printSexMark = true;
+    shown.topMargin = "0.00";
+    shown.leftMargin = "0.00";
 
     // The pre-printed card: the complete card's form as the program draws
     // it on plain paper, with the layout it was drawn for (the defaults of
-    // the first card version) so it stays put while the data moves.
-    CardData form = data;
+    // the first card version) so it stays put while the shown moves.
+    CardData form = shown;
     form.fullCard = true;
     form.cardVersion = 0;
     loadLayoutDefaults(form.layout, 0);
     form.monthOn.fill(true);
     form.totalsOn = false;
 
-    m_canvas->setCards(data, form, &m_layout);
+    m_canvas->setCards(shown, form, &m_layout);
 
     // Room for the whole card at its true size, as far as the screen allows.
     const QSize wanted = m_canvas->sizeHint() + QSize(4, 4);

@@ -162,7 +162,7 @@ TEST_P(LayoutViewKey, MovesOnlyTheSelectedItemsValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutView, LayoutViewKey, ::testing::ValuesIn(kKeyRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LayoutViewKeys, StepsAddUpAndCtrlZTakesThemBackOneByOne)
 {
@@ -271,7 +271,7 @@ TEST_P(LayoutViewTyped, CheckedLikeTheDetailsDialogWhenTheFieldIsLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutView, LayoutViewTyped, ::testing::ValuesIn(kTypedRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The same checks for a distance typed in millimetres: the nearest
 // hundredth of an inch, within the same limits.
@@ -316,7 +316,7 @@ TEST_P(LayoutViewTypedMillimetres, BecomeTheNearestHundredthOfAnInch)
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutView, LayoutViewTypedMillimetres, ::testing::ValuesIn(kMillimetreRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LayoutViewMillimetres, EveryShownValueReadsBackAsTheSameHundredth)
 {
