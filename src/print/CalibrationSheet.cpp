@@ -213,8 +213,8 @@ std::vector<CalibrationScale> calibrationScales(const DrawingSurface& surface, c
         {'A', ScaleAxis::Across, left + c[0], s.b.y0 + 4 * h + h / 2},
         // The thick rule over the column captions, in the hours column.
         {'B', ScaleAxis::Down, s.gridTop, left + (c[2] + c[3]) / 2},
-        // The name line, near the card's right end.
-        {'C', ScaleAxis::Down, s.nameLine, left + s.g.cardWidth() - s.g.rx * 9 / 10},
+        // The name line, just after "Nom :", left of the title.
+        {'C', ScaleAxis::Down, s.nameLine, left + s.g.rx * 45 / 100},
         // The rule that starts the remarks, in the July row.
         {'D', ScaleAxis::Across, left + c[5], s.b.y0 + 10 * h + h / 2},
     };

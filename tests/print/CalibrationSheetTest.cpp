@@ -59,15 +59,17 @@ int tickNear(const RecordingSurface& surface, const CalibrationScale& scale, dou
     return static_cast<int>(std::lround(best * 1000));
 }
 
-// The number's label of the scale: the text nearest to the tick row or
-// column among those reading `number`.
-const RecordingSurface::TextOp* label(const RecordingSurface& surface, const CalibrationScale& scale, int number)
+// The number's label of the scale: among the texts reading `number`, the
+// one nearest to where its tick crosses the scale.
+const RecordingSurface::TextOp* label(const RecordingSurface& surface, const CalibrationScale& scale, int number,
+                                      double along)
 {
     const RecordingSurface::TextOp* best = nullptr;
-    int bestDistance = 0;
+    double bestDistance = 0;
     for (const auto* text : surface.findTexts(std::to_string(number))) {
-        const int distance = scale.axis == ScaleAxis::Across ? std::abs(text->anchor.y - scale.position)
-                                                             : std::abs(text->anchor.x - scale.position);
+        const bool across = scale.axis == ScaleAxis::Across;
+        const double distance = std::abs((across ? text->anchor.y : text->anchor.x) - scale.position)
+                                + std::abs((across ? text->anchor.x : text->anchor.y) - along);
         if (!best || distance < bestDistance)
             best = text, bestDistance = distance;
     }
@@ -103,7 +105,7 @@ TEST_P(CalibrationSheetAt, numberedTicksStandTheirMillimetresFromTheRule)
             if (n < kScaleReach) {
                 EXPECT_LE(tickNear(surface, scale, exact + 0.5 * dpi / 25.4), 500) << "half-millimetre tick";
             }
-            const RecordingSurface::TextOp* text = label(surface, scale, n);
+            const RecordingSurface::TextOp* text = label(surface, scale, n, exact);
             ASSERT_NE(text, nullptr);
             // The number stands on its own tick: centred on it across, its
             // digits' middle on it down.
