@@ -32,6 +32,16 @@ struct CalibrationScale {
     int position = 0;
 };
 
+// The scales by letter, as the sheet names them, with the margin each one
+// corrects: A and D are read off vertical rules (the left margin), B and C
+// off horizontal ones (the top margin).
+struct ScaleLetter {
+    char letter;
+    ScaleAxis axis;
+};
+constexpr ScaleLetter kCalibrationScaleLetters[]
+    = {{'A', ScaleAxis::Across}, {'B', ScaleAxis::Down}, {'C', ScaleAxis::Down}, {'D', ScaleAxis::Across}};
+
 // Numbers run from -kScaleReach to +kScaleReach millimetres.
 constexpr int kScaleReach = 10;
 

@@ -99,6 +99,8 @@ bool CPublisherCardDlg::onInitDialog()
                          QKeySequence(Qt::CTRL | Qt::Key_P));
     appendSystemMenuItem(kSavePdfCommand, QString::fromUtf8(programText(ProgramText::SavePdfEntry)),
                          QKeySequence(Qt::CTRL | Qt::Key_S));
+    appendSystemMenuItem(kCalibrateCommand, QString::fromUtf8(programText(ProgramText::CalibrateEntry)),
+                         QKeySequence(Qt::CTRL | Qt::Key_E));
     setWindowIcon(programIcon());
 
     m_session.setLanguage(m_config.languageCode ? *m_config.languageCode : std::string(loadString(LanguageCodeWord)));
@@ -341,6 +343,9 @@ void CPublisherCardDlg::onSysCommand(int command)
         break;
     case kSavePdfCommand:
         saveAsPdf();
+        break;
+    case kCalibrateCommand:
+        openCalibration();
         break;
     default:
         break;

@@ -85,6 +85,7 @@ public:
     static constexpr int kPreviewCommand = 48;
     static constexpr int kPrintListCommand = 64;
     static constexpr int kSavePdfCommand = 80;
+    static constexpr int kCalibrateCommand = 96;
     // The resolution of the PDF files the window writes, as the exporter's.
     static constexpr int kPdfResolution = 600;
 
@@ -127,6 +128,13 @@ public:
     void showPrintPreview();
     void printWholeList();
     void saveAsPdf();
+    // The card stock calibration assistant; OK replaces the margins as
+    // "Options" would.
+    void openCalibration();
+    // Prints the calibration sheet on the window's printer with the margins
+    // in use; returns what the assistant tells the user (empty on failure,
+    // already reported).
+    QString printCalibrationSheet();
 
     // The drawing of the two previews on a surface; they read the window's
     // controls and, for the header, settle the name and mobile number.

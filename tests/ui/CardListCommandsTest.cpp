@@ -152,7 +152,7 @@ TEST(CardListMenu, EntriesBesideTheAboutEntryWithTheirShortcuts)
     ListWindow f;
     CPublisherCardDlg& w = f.open();
     const auto& entries = w.systemMenuEntries();
-    ASSERT_EQ(entries.size(), 5u);
+    ASSERT_EQ(entries.size(), 6u);
     EXPECT_EQ(entries[1].command, CPublisherCardDlg::kAboutCommand);
     struct Expected {
         int command;
@@ -161,8 +161,10 @@ TEST(CardListMenu, EntriesBesideTheAboutEntryWithTheirShortcuts)
     };
     const Expected expected[] = {
         {CPublisherCardDlg::kPreviewCommand, "Aperçu avant impression…", QKeySequence(QStringLiteral("Ctrl+Shift+P"))},
-        {CPublisherCardDlg::kPrintListCommand, "Imprimer toutes les fiches de la liste…", QKeySequence(QStringLiteral("Ctrl+P"))},
+        {CPublisherCardDlg::kPrintListCommand, "Imprimer toutes les fiches de la liste…",
+         QKeySequence(QStringLiteral("Ctrl+P"))},
         {CPublisherCardDlg::kSavePdfCommand, "Enregistrer en PDF…", QKeySequence(QStringLiteral("Ctrl+S"))},
+        {CPublisherCardDlg::kCalibrateCommand, "Étalonner les fiches…", QKeySequence(QStringLiteral("Ctrl+E"))},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].text);
@@ -187,8 +189,8 @@ TEST(CardListMenu, EntriesBesideTheAboutEntryWithTheirShortcuts)
     EXPECT_EQ(shown, (QStringList{QStringLiteral("&A propos de quorvel\tF1"),
                                   QStringLiteral("Aperçu avant impression…\tCtrl+Shift+P"),
                                   QStringLiteral("Imprimer toutes les fiches de la liste…\tCtrl+P"),
-                                  QStringLiteral("Enregistrer en PDF…\tCtrl+S")}));
-
+                                  QStringLiteral("Enregistrer en PDF…\tCtrl+S"),
+                                  QStringLiteral("Étalonner les fiches…\tCtrl+E")}));
 }
 
 TEST(CardListMenu, ShortcutsOpenTheirDialogs)
