@@ -9,48 +9,51 @@ namespace quorvel {
 // the string table of the language build, so that table stays as it is.
 // Texts with %1, %2 take arguments in that order.
 enum class ProgramText : int {
-    PreviewEntry,   // context menu: the preview of the card "&Imprimer" prints
-    PrintListEntry, // context menu: every card of the list, one job
-    SavePdfEntry,   // context menu: the card or the list to a PDF file
+    PreviewEntry,          // context menu: the preview of the card "&Imprimer" prints
+    PrintListEntry,        // context menu: every card of the list, one job
+    SavePdfEntry,          // context menu: the card or the list to a PDF file
     PreviewTitle,
     PrintListTitle,
-    PrintListQuestion, // %1 cards, %2 printer
-    PrintListProgress, // %1 done, %2 total
+    PrintListQuestion,     // %1 cards, %2 printer
+    PrintListProgress,     // %1 done, %2 total
     PrintListCancel,
-    PrintListDone,      // %1 cards printed
-    BlankNamesSkipped,  // %1 records without a name
-    PrintListCancelled, // %1 cards already sent
+    PrintListDone,         // %1 cards printed
+    BlankNamesSkipped,     // %1 records without a name
+    PrintListCancelled,    // %1 cards already sent
     NothingToPrint,
     SavePdfTitle,
     SavePdfFilter,
-    SavePdfWholeList,    // %1 cards
-    SavePdfCurrentCard,  // %1 name
-    SavePdfListFileName, // %1 service year
-    SavePdfCardFileName, // %1 service year, %2 name
-    SavePdfReplace,      // %1 file name
-    SavePdfProgress,     // %1 done, %2 total
-    SavePdfDone,         // %1 pages, %2 file
+    SavePdfWholeList,      // %1 cards
+    SavePdfCurrentCard,    // %1 name
+    SavePdfListFileName,   // %1 service year
+    SavePdfCardFileName,   // %1 service year, %2 name
+    SavePdfReplace,        // %1 file name
+    SavePdfProgress,       // %1 done, %2 total
+    SavePdfDone,           // %1 pages, %2 file
     SavePdfCancelled,
-    SavePdfFailed,   // %1 file, %2 reason
-    SavePdfNotAFile, // %1 file
-    CalibrateEntry,  // context menu: the card stock calibration assistant
+    SavePdfFailed,         // %1 file, %2 reason
+    SavePdfNotAFile,       // %1 file
+    CalibrateEntry,         // context menu: the card stock calibration assistant
     CalibrateTitle,
-    CalibrationSheetTitle, // printed on the calibration sheet
-    CalibrationSheetSteps, // printed on the sheet, one line per \n
-    CalibrationIntro,      // the assistant's first step
-    CalibrationPrintSheet, // button: print the sheet
-    CalibrationSheetSent,  // %1 printer
-    CalibrationReadings,   // the assistant's second step
-    CalibrationScaleA,     // the line each scale is read against
+    CalibrationSheetTitle,  // printed on the calibration sheet
+    CalibrationSheetSteps,  // printed on the sheet, one line per \n
+    CalibrationIntro,       // the assistant's first step
+    CalibrationPrintSheet,  // button: print the sheet
+    CalibrationSheetSent,   // %1 printer
+    CalibrationReadings,    // the assistant's second step
+    CalibrationScaleA,      // the line each scale is read against
     CalibrationScaleB,
     CalibrationScaleC,
     CalibrationScaleD,
-    CalibrationInches, // %1 inches
+    CalibrationInches,      // %1 inches
     CalibrationTopMargin,
     CalibrationLeftMargin,
     CalibrationBefore,
     CalibrationAfter,
-    CalibrationOutOfRange,    // %1 margin name, %2 value wanted in inches
+    CalibrationOutOfRange,  // %1 margin name, %2 inches wanted, %3 what to do
+    CalibrationMoveCardDown, // the top margin would go below 0.00
+    CalibrationMoveCardRight, // the left margin would go below 0.00
+    CalibrationMoveCardBack, // a margin would go above 9.99
     CalibrationSheetDocument, // the print job's name
 };
 

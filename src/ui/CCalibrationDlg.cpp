@@ -206,10 +206,16 @@ void CCalibrationDlg::accept()
     const Correction c = correction();
     if (!c.top || !c.left) {
         const bool top = !c.top;
+        const int wanted = top ? c.topHundredths : c.leftHundredths;
+        // Below 0.00 the card lies before the printable corner and must move
+        // away from it; above 9.99, towards it.
+        const ProgramText advice = wanted > 999 ? ProgramText::CalibrationMoveCardBack
+                                   : top        ? ProgramText::CalibrationMoveCardDown
+                                                : ProgramText::CalibrationMoveCardRight;
         CDialog::messageBox(
             this, text(ProgramText::CalibrationOutOfRange)
-                      .arg(text(top ? ProgramText::CalibrationTopMargin : ProgramText::CalibrationLeftMargin).toLower())
-                      .arg(hundredthsText(top ? c.topHundredths : c.leftHundredths)));
+                      .arg(text(top ? ProgramText::CalibrationTopMargin : ProgramText::CalibrationLeftMargin).toLower(),
+                           hundredthsText(wanted), text(advice)));
         readingBox(top ? 'B' : 'A')->setFocus();
         return;
     }

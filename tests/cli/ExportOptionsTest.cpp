@@ -36,10 +36,8 @@ TEST_P(RefusedCommandLine, GivesNoOptionsAndSaysWhy)
 
 // More refusals beside those of the export tests.
 const UsageError kUsageErrors[] = {
-    {"MonthZero", "--output x.pdf --months 0,9"},
-    {"EmptyMonth", "--output x.pdf --months 9,,10"},
-    {"IndexBelowOne", "--output x.pdf --publisher 0"},
-    {"ResolutionTooLow", "--output x.pdf --resolution 71"},
+    {"MonthZero", "--output x.pdf --months 0,9"},      {"EmptyMonth", "--output x.pdf --months 9,,10"},
+    {"IndexBelowOne", "--output x.pdf --publisher 0"}, {"ResolutionTooLow", "--output x.pdf --resolution 71"},
     {"UnknownPaper", "--output x.pdf --page A5"},
     {"CalibrationSheetAsPicture", "--calibration-sheet --output x.png"},
 };

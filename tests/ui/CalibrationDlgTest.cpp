@@ -153,6 +153,8 @@ TEST(CalibrationAssistant, correctionBeyondTheMarginsIsExplained)
     ASSERT_EQ(f.messages.size(), 1u);
     EXPECT_TRUE(f.messages[0].contains(QStringLiteral("marge de gauche"))) << f.messages[0].toStdString();
     EXPECT_TRUE(f.messages[0].contains(QStringLiteral("ne peut pas imprimer"))) << f.messages[0].toStdString();
+    // The card must move away from the printable corner: to the right.
+    EXPECT_TRUE(f.messages[0].contains(QStringLiteral("plus à droite"))) << f.messages[0].toStdString();
     EXPECT_EQ(w.session().leftMargin(), left);
 }
 

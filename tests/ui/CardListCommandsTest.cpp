@@ -161,8 +161,7 @@ TEST(CardListMenu, EntriesBesideTheAboutEntryWithTheirShortcuts)
     };
     const Expected expected[] = {
         {CPublisherCardDlg::kPreviewCommand, "Aperçu avant impression…", QKeySequence(QStringLiteral("Ctrl+Shift+P"))},
-        {CPublisherCardDlg::kPrintListCommand, "Imprimer toutes les fiches de la liste…",
-         QKeySequence(QStringLiteral("Ctrl+P"))},
+        {CPublisherCardDlg::kPrintListCommand, "Imprimer toutes les fiches de la liste…", QKeySequence(QStringLiteral("Ctrl+P"))},
         {CPublisherCardDlg::kSavePdfCommand, "Enregistrer en PDF…", QKeySequence(QStringLiteral("Ctrl+S"))},
         {CPublisherCardDlg::kCalibrateCommand, "Étalonner les fiches…", QKeySequence(QStringLiteral("Ctrl+E"))},
     };
