@@ -123,7 +123,7 @@ TEST_P(CalibrationSheetAt, numberedTicksStandTheirMillimetresFromTheRule)
 INSTANTIATE_TEST_SUITE_P(Printers, CalibrationSheetAt,
                          ::testing::Values(Resolution{"dpi150", 150}, Resolution{"dpi300", 300},
                                            Resolution{"dpi600", 600}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The rules the scales are read against are the card's own, where the
 // complete card draws them: the month names' right rule (0.70 inch from the
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Correction{"smallest", "0.00", 5, "0.02"}, Correction{"downToZero", "0.20", -51, "0.00"},
                       Correction{"belowZero", "0.10", -30, ""}, Correction{"aboveMaximum", "9.90", 30, ""},
                       Correction{"upToMaximum", "9.80", 48, "9.99"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A sheet printed on a card lying off by a known amount: the numbers read
 // where the card's own rules cross the scales, turned into margins, give a
@@ -250,7 +250,7 @@ TEST_P(SecondSheet, readsZeroOnEveryScale)
 INSTANTIATE_TEST_SUITE_P(Cards, SecondSheet,
                          ::testing::Values(Offset{"rightAndDown", 4.3, 2.8}, Offset{"leftAndUp", -3.7, -5.2},
                                            Offset{"onlyAcross", 7.9, 0.0}, Offset{"aligned", 0.0, 0.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace quorvel
