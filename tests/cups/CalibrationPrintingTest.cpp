@@ -313,6 +313,10 @@ TEST(CalibrationPrinting, TwoPrintsAlignTheCardStock)
     // Second sheet: 0 on every scale, to the small tick.
     const std::map<char, int> second = printAndRead(f, queue, lastJob, rules);
     ASSERT_EQ(second.size(), 4u);
+    std::cout << "second sheet reads";
+    for (const auto& [letter, tenths] : second)
+        std::cout << ' ' << letter << ' ' << tenths / 10.0;
+    std::cout << " mm\n";
     for (const auto& [letter, tenths] : second) {
         SCOPED_TRACE(std::string("scale ") + letter);
         EXPECT_LE(std::abs(tenths), 5);
