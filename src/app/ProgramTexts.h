@@ -58,6 +58,28 @@ enum class ProgramText : int {
     LayoutViewFullCardNote,
     // %1 item, %2 X in inches, %3 X in mm, %4 Y in inches, %5 Y in mm
     LayoutViewPosition,
+    CalibrateEntry,         // context menu: the card stock calibration assistant
+    CalibrateTitle,
+    CalibrationSheetTitle,  // printed on the calibration sheet
+    CalibrationSheetSteps,  // printed on the sheet, one line per \n
+    CalibrationIntro,       // the assistant's first step
+    CalibrationPrintSheet,  // button: print the sheet
+    CalibrationSheetSent,   // %1 printer
+    CalibrationReadings,    // the assistant's second step
+    CalibrationScaleA,      // the line each scale is read against
+    CalibrationScaleB,
+    CalibrationScaleC,
+    CalibrationScaleD,
+    CalibrationInches,      // %1 inches
+    CalibrationTopMargin,
+    CalibrationLeftMargin,
+    CalibrationBefore,
+    CalibrationAfter,
+    CalibrationOutOfRange,  // %1 margin name, %2 inches wanted, %3 what to do
+    CalibrationMoveCardDown, // the top margin would go below 0.00
+    CalibrationMoveCardRight, // the left margin would go below 0.00
+    CalibrationMoveCardBack, // a margin would go above 9.99
+    CalibrationSheetDocument, // the print job's name
 };
 
 // UTF-8 text of the language build; never empty.

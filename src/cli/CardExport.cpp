@@ -1,5 +1,7 @@
 #include "cli/CardExport.h"
 
+#include "cli/CalibrationExport.h"
+
 #include "app/AppSettings.h"
 #include "app/LanguageProfile.h"
 #include "app/RegularFile.h"
@@ -288,6 +290,8 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
                          const std::filesystem::path& profilePath, PasswordPrompt askPassword,
                          const std::filesystem::path& profileDefaults)
 {
+    if (options.calibrationSheet)
+        return exportCalibrationSheet(options, dataDirectory, profilePath, profileDefaults);
     const PreparedCards prepared = prepareCards(options, dataDirectory, profilePath, askPassword, profileDefaults);
     if (prepared.status.exitCode != ExitOk)
         return prepared.status;

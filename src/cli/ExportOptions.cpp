@@ -66,6 +66,8 @@ std::string usageText()
            "                     [--full-name | --short-name] [--today YYYY-MM-DD]\n"
            "                     [--resolution DPI] [--page A4|Letter]\n"
            "                     [--top-margin D.DD] [--left-margin D.DD] [--password-file FILE]\n"
+           "       quorvel-print --calibration-sheet --output FILE.pdf [--page A4|Letter]\n"
+           "                     [--resolution DPI] [--top-margin D.DD] [--left-margin D.DD]\n"
            "\n"
            "Prints publisher record cards from the congregation data in the current\n"
            "directory, with the settings of the quorvel.INI beside this program (the\n"
@@ -113,6 +115,8 @@ std::string usageText()
            "  --left-margin D.DD   left margin in inches (default: from the profile)\n"
            "  --password-file FILE read the data password from the first line of FILE;\n"
            "                       otherwise it is asked for when a terminal is attached\n"
+           "  --calibration-sheet  write the sheet that aligns pre-printed cards instead\n"
+           "                       of a card (PDF only; margins and paper as for a card)\n"
            "  --help               this text\n"
            "\n"
            "Exit codes: 0 done, 1 unexpected failure, 2 usage error, 3 no publisher found,\n"
@@ -137,6 +141,8 @@ std::optional<ExportOptions> parseOptions(const std::vector<std::string>& args, 
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--calibration-sheet") {
+            o.calibrationSheet = true;
         } else if (a == "--output") {
             if (!value(o.output))
                 return std::nullopt;
@@ -244,6 +250,10 @@ std::optional<ExportOptions> parseOptions(const std::vector<std::string>& args, 
     }
     if (o.output.empty()) {
         error = "--output FILE is required";
+        return std::nullopt;
+    }
+    if (o.calibrationSheet && !endsWithIgnoringCase(o.output, ".pdf")) {
+        error = "--calibration-sheet writes a PDF: the output must end in .pdf, not \"" + o.output + "\"";
         return std::nullopt;
     }
     if (!endsWithIgnoringCase(o.output, ".pdf") && !endsWithIgnoringCase(o.output, ".png")) {

@@ -41,6 +41,9 @@ struct ExportOptions {
     std::optional<std::string> leftMargin;
     std::string passwordFile;
     bool help = false;
+    // The calibration sheet instead of cards: margins, layout and paper as
+    // for a card, no publisher's data (PDF only).
+    bool calibrationSheet = false;
 
     bool png() const;
 };

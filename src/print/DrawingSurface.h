@@ -76,6 +76,13 @@ public:
 
     virtual SurfaceObject createFont(const FontSpec& request) = 0;
     virtual SurfaceObject createPen(int width) = 0; // solid black
+    // A solid pen in another colour, for marks that must stay in the
+    // background; surfaces that only know black draw it black.
+    virtual SurfaceObject createColoredPen(int width, Color color)
+    {
+        (void)color;
+        return createPen(width);
+    }
     virtual SurfaceObject stockObject(StockObject which) = 0;
     virtual SurfaceObject select(SurfaceObject object) = 0;
     virtual void deleteObject(SurfaceObject object) = 0;

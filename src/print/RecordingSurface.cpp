@@ -225,6 +225,21 @@ void RecordingSurface::textOutClipped(int x, int y, const Rect& clip, std::strin
     drawText(x, y, utf8, &clip);
 }
 
+SurfaceObject RecordingSurface::createColoredPen(int width, Color color)
+{
+    const SurfaceObject handle = createPen(width);
+    m_objects[handle.id].penColor = color;
+    m_log.push_back("pen " + describe(handle) + " color " + std::to_string(color.r) + "," + std::to_string(color.g)
+                    + "," + std::to_string(color.b));
+    return handle;
+}
+
+Color RecordingSurface::currentPenColor() const
+{
+    const Object* pen = lookup(m_pen);
+    return pen ? pen->penColor : Color::black();
+}
+
 int RecordingSurface::currentPenWidth() const
 {
     const Object* pen = lookup(m_pen);
@@ -241,7 +256,7 @@ void RecordingSurface::lineTo(int x, int y)
 {
     if (const Object* pen = lookup(m_pen); pen && pen->deleted)
         m_problems.push_back("drew a line with a deleted pen");
-    m_lines.push_back({m_position, {x, y}, currentPenWidth()});
+    m_lines.push_back({m_position, {x, y}, currentPenWidth(), currentPenColor()});
     m_log.push_back("line " + std::to_string(m_position.x) + "," + std::to_string(m_position.y) + " -> " +
                   std::to_string(x) + "," + std::to_string(y) + " pen " + std::to_string(currentPenWidth()));
     m_position = {x, y};

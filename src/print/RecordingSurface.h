@@ -33,6 +33,7 @@ public:
         Point from;
         Point to;
         int penWidth = 0; // -1 for the null pen
+        Color color;
     };
     struct RectOp {
         Rect rect;
@@ -47,6 +48,7 @@ public:
 
     SurfaceObject createFont(const FontSpec& request) override;
     SurfaceObject createPen(int width) override;
+    SurfaceObject createColoredPen(int width, Color color) override;
     SurfaceObject stockObject(StockObject which) override;
     SurfaceObject select(SurfaceObject object) override;
     void deleteObject(SurfaceObject object) override;
@@ -107,6 +109,7 @@ private:
         SurfaceObject::Kind kind = SurfaceObject::Kind::None;
         FontSpec font;
         int penWidth = 0;
+        Color penColor;
         bool stock = false;
         bool whiteBrush = false;
         bool deleted = false;
@@ -116,6 +119,7 @@ private:
     SurfaceObject& selectedSlot(SurfaceObject::Kind kind);
     void drawText(int x, int y, std::string_view utf8, const Rect* clip);
     int currentPenWidth() const;
+    Color currentPenColor() const;
 
     int m_rx;
     int m_ry;

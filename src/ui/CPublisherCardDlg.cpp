@@ -100,6 +100,8 @@ bool CPublisherCardDlg::onInitDialog()
                          QKeySequence(Qt::CTRL | Qt::Key_P));
     appendSystemMenuItem(kSavePdfCommand, QString::fromUtf8(programText(ProgramText::SavePdfEntry)),
                          QKeySequence(Qt::CTRL | Qt::Key_S));
+    appendSystemMenuItem(kCalibrateCommand, QString::fromUtf8(programText(ProgramText::CalibrateEntry)),
+                         QKeySequence(Qt::CTRL | Qt::Key_E));
     appendSystemMenuItem(kLayoutViewCommand, QString::fromUtf8(programText(ProgramText::LayoutViewEntry)),
                          QKeySequence(Qt::CTRL | Qt::Key_D));
     setWindowIcon(programIcon());
@@ -344,6 +346,9 @@ void CPublisherCardDlg::onSysCommand(int command)
         break;
     case kSavePdfCommand:
         saveAsPdf();
+        break;
+    case kCalibrateCommand:
+        openCalibration();
         break;
     case kLayoutViewCommand:
         openLayoutView();

@@ -89,6 +89,7 @@ public:
     static constexpr int kPreviewCommand = 48;
     static constexpr int kPrintListCommand = 64;
     static constexpr int kSavePdfCommand = 80;
+    static constexpr int kCalibrateCommand = 96;
     static constexpr int kLayoutViewCommand = 112;
     // The resolution of the PDF files the window writes, as the exporter's.
     static constexpr int kPdfResolution = 600;
@@ -132,6 +133,13 @@ public:
     void showPrintPreview();
     void printWholeList();
     void saveAsPdf();
+    // The card stock calibration assistant; OK replaces the margins as
+    // "Options" would.
+    void openCalibration();
+    // Prints the calibration sheet on the window's printer with the margins
+    // in use; returns what the assistant tells the user (empty on failure,
+    // already reported).
+    QString printCalibrationSheet();
     // The visual layout view on the current card version's layout; its OK
     // gives the window the layout as the Options dialog's OK does.
     void openLayoutView();

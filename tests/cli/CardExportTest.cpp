@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -219,6 +220,34 @@ TEST_F(Exporter, PasswordProtectedData)
     EXPECT_EQ(run("--output p.pdf --password-file missing.txt", &out), ExitPassword) << out;
     EXPECT_EQ(run("--output p.pdf --password-file right.txt", &out), ExitOk) << out;
     EXPECT_TRUE(fs::exists(dir / "p.pdf"));
+}
+
+// The calibration sheet shows no publisher: it is written from the margins
+// given (or the profile's) and the layout, even when the data has a
+// password and none is given.
+TEST_F(Exporter, CalibrationSheetNeedsNoPublisherNorPassword)
+{
+    writeCongregation("Secret");
+    std::string out;
+    ASSERT_EQ(run("--calibration-sheet --output sheet.pdf --top-margin 0.50 --left-margin 0.40 --page Letter", &out),
+              ExitOk)
+        << out;
+    const std::string text = pdfText(dir / "sheet.pdf");
+    EXPECT_NE(text.find("ÉTALONNAGE DES FICHES"), std::string::npos) << text;
+    EXPECT_NE(text.find("Nom :"), std::string::npos) << "the card's own captions, light";
+    EXPECT_EQ(text.find("Dupont"), std::string::npos);
+    EXPECT_NE(captureOutput("pdfinfo '" + (dir / "sheet.pdf").string() + "'").find("612 x 792"), std::string::npos);
+    // The scale across the month names' rule: its 0 stands 0.40 + 0.70
+    // inch from the sheet's edge, as the margins place the card.
+    const std::string bbox = captureOutput("pdftotext -bbox '" + (dir / "sheet.pdf").string() + "' -");
+    bool zeroThere = false;
+    for (std::size_t at = bbox.find(">0</word>"); at != std::string::npos; at = bbox.find(">0</word>", at + 1)) {
+        const std::size_t line = bbox.rfind("<word", at);
+        const double xMin = std::stod(bbox.substr(bbox.find("xMin=\"", line) + 6));
+        const double xMax = std::stod(bbox.substr(bbox.find("xMax=\"", line) + 6));
+        zeroThere = zeroThere || std::abs((xMin + xMax) / 2 - (0.40 + 0.70) * 72) < 0.3;
+    }
+    EXPECT_TRUE(zeroThere) << bbox;
 }
 
 TEST_F(Exporter, PngPagesAndProfileSettings)

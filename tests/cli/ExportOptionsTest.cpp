@@ -39,6 +39,7 @@ const UsageError kUsageErrors[] = {
     {"MonthZero", "--output x.pdf --months 0,9"},      {"EmptyMonth", "--output x.pdf --months 9,,10"},
     {"IndexBelowOne", "--output x.pdf --publisher 0"}, {"ResolutionTooLow", "--output x.pdf --resolution 71"},
     {"UnknownPaper", "--output x.pdf --page A5"},
+    {"CalibrationSheetAsPicture", "--calibration-sheet --output x.png"},
 };
 INSTANTIATE_TEST_SUITE_P(ExportOptions, RefusedCommandLine, ::testing::ValuesIn(kUsageErrors),
                          [](const ::testing::TestParamInfo<UsageError>& row) { return std::string(row.param.name); });

@@ -1,5 +1,7 @@
 #include "PrintSystem.h"
 
+#include <algorithm>
+
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -30,7 +32,7 @@ std::string quoted(const std::string& text)
 // by the service manager sees too (unlike a private /tmp).
 fs::path programFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
-std::string ppdText(const std::vector<Paper>& papers, int margin)
+std::string ppdText(const std::vector<Paper>& papers, const Band& band)
 {
     std::ostringstream ppd;
     ppd << "*PPD-Adobe: \"4.3\"\n"
@@ -52,7 +54,8 @@ std::string ppdText(const std::vector<Paper>& papers, int margin)
            "*Throughput: \"1\"\n"
            "*LandscapeOrientation: Plus90\n"
            "*TTRasterizer: Type42\n";
-    ppd << "*HWMargins: " << margin << ' ' << margin << ' ' << margin << ' ' << margin << '\n';
+    // left, bottom, right, top
+    ppd << "*HWMargins: " << band.left << ' ' << band.bottom << ' ' << band.right << ' ' << band.top << '\n';
     const char* first = papers.front().name;
     for (const char* group : {"PageSize", "PageRegion"}) {
         ppd << "*OpenUI *" << group << ": PickOne\n*OrderDependency: 100 AnySetup *" << group << "\n*Default"
@@ -64,8 +67,8 @@ std::string ppdText(const std::vector<Paper>& papers, int margin)
     }
     ppd << "*DefaultImageableArea: " << first << '\n';
     for (const Paper& p : papers)
-        ppd << "*ImageableArea " << p.name << ": \"" << margin << ' ' << margin << ' ' << p.width - margin << ' '
-            << p.height - margin << "\"\n";
+        ppd << "*ImageableArea " << p.name << ": \"" << band.left << ' ' << band.bottom << ' ' << p.width - band.right
+            << ' ' << p.height - band.top << "\"\n";
     ppd << "*DefaultPaperDimension: " << first << '\n';
     for (const Paper& p : papers)
         ppd << "*PaperDimension " << p.name << ": \"" << p.width << ' ' << p.height << "\"\n";
@@ -153,6 +156,13 @@ void PrintDaemon::TearDown()
 }
 
 TestQueue::TestQueue(const std::string& kind, const std::vector<Paper>& papers, int margin)
+    : TestQueue(kind, papers,
+                Band{static_cast<double>(margin), static_cast<double>(margin), static_cast<double>(margin),
+                     static_cast<double>(margin)})
+{
+}
+
+TestQueue::TestQueue(const std::string& kind, const std::vector<Paper>& papers, const Band& band)
     : m_name("quorvel-test-" + kind + "-" + std::to_string(getpid()))
 {
     if (!PrintDaemon::running()) {
@@ -167,7 +177,7 @@ TestQueue::TestQueue(const std::string& kind, const std::vector<Paper>& papers, 
     std::error_code ec;
     fs::remove_all(m_folder, ec);
     fs::create_directories(m_folder / "out", ec);
-    std::ofstream(m_folder / "test.ppd") << ppdText(papers, margin);
+    std::ofstream(m_folder / "test.ppd") << ppdText(papers, band);
     // cups-pdf reads the settings of a queue whose device is cups-pdf:/NAME
     // from cups-pdf-NAME.conf.
     m_settings = fs::path("/etc/cups") / ("cups-pdf-" + m_name + ".conf");
@@ -218,6 +228,28 @@ fs::path TestQueue::waitForPdf(std::chrono::seconds timeout, std::string& why) c
     why = "no PDF from " + m_name + " within " + std::to_string(timeout.count()) + " s; jobs:\n" +
           shell("lpstat -W all -o " + m_name) + "\nlog:\n" + shell("tail -n 20 /var/log/cups/error_log");
     return {};
+}
+
+fs::path TestQueue::lastJobDocument() const
+{
+    // "NAME-ID user size date" per finished job, oldest first.
+    std::istringstream lines(shell("lpstat -W completed -o " + m_name));
+    int last = -1;
+    const std::string prefix = m_name + "-";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        const std::string id = line.substr(prefix.size(), line.find(' ') - prefix.size());
+        if (!id.empty() && id.find_first_not_of("0123456789") == std::string::npos)
+            last = std::max(last, std::stoi(id));
+    }
+    if (last < 0)
+        return {};
+    char name[32];
+    std::snprintf(name, sizeof name, "d%05d-001", last);
+    const fs::path document = fs::path("/var/spool/cups") / name;
+    std::error_code ec;
+    return fs::exists(document, ec) ? document : fs::path();
 }
 
 std::vector<std::string> queueNames()

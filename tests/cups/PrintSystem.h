@@ -41,12 +41,22 @@ struct Paper {
     int height;
 };
 
+// The unprintable band a queue reports on each side of its papers, in
+// points; a laser printer's is the same all round, a misaligned one's not.
+struct Band {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
 // A cups-pdf queue named quorvel-test-<kind>-<pid>, whose PDFs land in a
 // folder of its own. Removed, with its jobs and its cups-pdf settings, when
 // the object goes, whatever the test's outcome.
 class TestQueue {
 public:
     TestQueue(const std::string& kind, const std::vector<Paper>& papers, int margin);
+    TestQueue(const std::string& kind, const std::vector<Paper>& papers, const Band& band);
     ~TestQueue();
     TestQueue(const TestQueue&) = delete;
     TestQueue& operator=(const TestQueue&) = delete;
@@ -58,6 +68,11 @@ public:
     // returns the PDF, or an empty path after `timeout` (with the reason in
     // `why`).
     std::filesystem::path waitForPdf(std::chrono::seconds timeout, std::string& why) const;
+    // The document of the queue's last finished job as the program sent it
+    // (the daemon keeps job files a day unless told otherwise; the PDF
+    // cups-pdf writes has lost its text on the way through PostScript).
+    // Empty when the daemon did not keep it.
+    std::filesystem::path lastJobDocument() const;
 
 private:
     std::string m_name;

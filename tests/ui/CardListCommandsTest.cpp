@@ -152,7 +152,7 @@ TEST(CardListMenu, EntriesBesideTheAboutEntryWithTheirShortcuts)
     ListWindow f;
     CPublisherCardDlg& w = f.open();
     const auto& entries = w.systemMenuEntries();
-    ASSERT_EQ(entries.size(), 6u);
+    ASSERT_EQ(entries.size(), 7u);
     EXPECT_EQ(entries[1].command, CPublisherCardDlg::kAboutCommand);
     struct Expected {
         int command;
@@ -164,6 +164,7 @@ TEST(CardListMenu, EntriesBesideTheAboutEntryWithTheirShortcuts)
         {CPublisherCardDlg::kPrintListCommand, "Imprimer toutes les fiches de la liste…",
          QKeySequence(QStringLiteral("Ctrl+P"))},
         {CPublisherCardDlg::kSavePdfCommand, "Enregistrer en PDF…", QKeySequence(QStringLiteral("Ctrl+S"))},
+        {CPublisherCardDlg::kCalibrateCommand, "Étalonner les fiches…", QKeySequence(QStringLiteral("Ctrl+E"))},
         {CPublisherCardDlg::kLayoutViewCommand, "Disposition visuelle…", QKeySequence(QStringLiteral("Ctrl+D"))},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -190,6 +191,7 @@ TEST(CardListMenu, EntriesBesideTheAboutEntryWithTheirShortcuts)
                                   QStringLiteral("Aperçu avant impression…\tCtrl+Shift+P"),
                                   QStringLiteral("Imprimer toutes les fiches de la liste…\tCtrl+P"),
                                   QStringLiteral("Enregistrer en PDF…\tCtrl+S"),
+                                  QStringLiteral("Étalonner les fiches…\tCtrl+E"),
                                   QStringLiteral("Disposition visuelle…\tCtrl+D")}));
 }
 

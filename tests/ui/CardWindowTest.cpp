@@ -705,7 +705,7 @@ TEST(CardWindowAbout, SystemCommandsSixteenToThirtyOneAndF1)
     int opened = 0;
     f.config.showAbout = [&] { ++opened; };
     CPublisherCardDlg& w = f.open();
-    ASSERT_EQ(w.systemMenuEntries().size(), 6u); // the list commands and the layout view follow the about entry
+    ASSERT_EQ(w.systemMenuEntries().size(), 7u); // the list commands, the calibration and the layout view follow the about entry
     EXPECT_EQ(w.systemMenuEntries()[0].command, 0);
     EXPECT_EQ(w.systemMenuEntries()[1].command, 16);
     EXPECT_EQ(w.systemMenuEntries()[1].text, QStringLiteral("&A propos de quorvel"));

@@ -128,6 +128,13 @@ SurfaceObject QtDrawingSurface::createPen(int width)
     return handle;
 }
 
+SurfaceObject QtDrawingSurface::createColoredPen(int width, Color color)
+{
+    const SurfaceObject handle = createPen(width);
+    m_objects[handle.id].pen.setColor(QColor(color.r, color.g, color.b));
+    return handle;
+}
+
 SurfaceObject QtDrawingSurface::stockObject(StockObject which)
 {
     const int id = stockId(which);

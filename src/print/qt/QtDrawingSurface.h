@@ -49,6 +49,7 @@ public:
 
     SurfaceObject createFont(const FontSpec& request) override;
     SurfaceObject createPen(int width) override;
+    SurfaceObject createColoredPen(int width, Color color) override;
     SurfaceObject stockObject(StockObject which) override;
     SurfaceObject select(SurfaceObject object) override;
     void deleteObject(SurfaceObject object) override;
