@@ -6,6 +6,7 @@
 #include "print/BodyPreview.h"
 #include "print/HeaderPreview.h"
 #include "print/PrintJob.h"
+#include "print/qt/DocumentWriter.h"
 #include "print/qt/QtDrawingSurface.h"
 #include "toolkit/CTypeAheadListBox.h"
 #include "toolkit/ProgramIcon.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QKeySequence>
+#include <QPrinter>
 
 #include <memory>
 
@@ -507,27 +509,23 @@ void CPublisherCardDlg::PrintCard()
             .empty())
         return;
 
-    CardPrinter::Start start = printer().begin(QStringLiteral("Card Header"));
-    switch (start.status) {
-    case CardPrinter::Status::NoPrinter:
+    CardPrinter::Target target = printer().prepare(QStringLiteral("Card Header"));
+    if (!target.printer) {
         messageBox(this, QStringLiteral("No Printer"));
         return;
-    case CardPrinter::Status::NoSurface:
+    }
+    const std::unique_ptr<DocumentWriter> writer = DocumentWriter::pagedDevice(*target.printer);
+    if (!writer->open()) {
         messageBox(this, QStringLiteral("no hdc"));
         focusControl(IdList);
         return;
-    case CardPrinter::Status::Started:
-        break;
     }
-    {
-        // The header preview settles the name and mobile number when it
-        // paints, but a selection typed just before Enter may not have been
-        // painted yet: settle them now by the same rule, so the card never
-        // carries the previous publisher's name.
-        const CardData card = printedCard();
-        printCard(start.job->surface(), card);
-    }
-    start.job.reset(); // hands the page to the printing system
+    // The header preview settles the name and mobile number when it paints,
+    // but a selection typed just before Enter may not have been painted
+    // yet: settle them now by the same rule, so the card never carries the
+    // previous publisher's name.
+    writer->addCard(printedCard());
+    (void)writer->finish(); // hands the page to the printing system
     focusControl(IdList);
 }
 

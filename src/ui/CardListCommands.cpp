@@ -8,6 +8,7 @@
 #include "app/ProgramTexts.h"
 #include "data/NameFormat.h"
 #include "print/CardText.h"
+#include "print/qt/DocumentWriter.h"
 #include "ui/CardListPrinter.h"
 
 #include <QAction>
@@ -96,11 +97,10 @@ void CPublisherCardDlg::showPrintPreview()
     QPrintPreviewDialog preview(printer, this);
     preview.setWindowTitle(title);
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
-        QPainter painter;
-        if (!painter.begin(target))
-            return;
-        drawCardPages(*target, painter, 0, {record}, [&](int) { return card; }, nullptr);
-        painter.end();
+        const std::unique_ptr<DocumentWriter> writer = DocumentWriter::pagedDevice(*target);
+        if (writer->open())
+            writer->addCard(card);
+        (void)writer->finish(); // the preview shows what was drawn; nothing leaves the window
     });
     // True size on the screen: one inch of paper is one inch of screen. The
     // toolbar's "fit" buttons, pressed by default, no longer say the truth.
@@ -148,8 +148,12 @@ void CPublisherCardDlg::printWholeList()
         return;
     }
 
-    QPainter painter;
-    if (!painter.begin(printer)) {
+    // No page is begun after Cancel. The pages finished before it are
+    // dropped where the print engine can abort a job; the toolkit's PDF
+    // and CUPS engines cannot, and hand them over as a shorter job.
+    const std::unique_ptr<DocumentWriter> writer
+        = DocumentWriter::pagedDevice(*printer, 0, [printer] { printer->abort(); });
+    if (!writer->open()) {
         messageBox(this, QStringLiteral("no hdc"));
         focusControl(IdList);
         return;
@@ -157,14 +161,9 @@ void CPublisherCardDlg::printWholeList()
     CardRunResult result;
     {
         std::unique_ptr<CardProgress> progress = dialogs.progress(this, title, printable);
-        result = drawCardPages(*printer, painter, 0, records, [this](int record) { return cardForRecord(record); },
-                               progress.get());
-        // No page is begun after Cancel. The pages finished before it are
-        // dropped where the print engine can abort a job; the toolkit's PDF
-        // and CUPS engines cannot, and hand them over as a shorter job.
-        if (result.cancelled)
-            printer->abort();
-        painter.end();
+        result = writer->addCards(
+            records, [this](int record) { return cardForRecord(record); }, progress.get());
+        (void)writer->finish();
     }
 
     QString summary;
@@ -221,37 +220,30 @@ void CPublisherCardDlg::saveAsPdf()
             return;
     }
 
-    // Written whole or not at all: the pages go to a temporary file beside
-    // the target, renamed over it only once the last page is done.
-    QSaveFile file(choice->path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        messageBox(this, text(ProgramText::SavePdfFailed).arg(target.fileName(), file.errorString()));
-        return;
-    }
+    // Written whole or not at all: a failure or Cancel leaves no file.
+    const std::unique_ptr<DocumentWriter> writer
+        = DocumentWriter::pdfFile(choice->path, pdfPageSize(), kPdfResolution, QStringLiteral("Quorvel"));
     CardRunResult result;
-    {
-        QPdfWriter writer(&file);
-        writer.setPageSize(pdfPageSize());
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(kPdfResolution);
-        writer.setCreator(QStringLiteral("Quorvel"));
-        writer.setTitle(QStringLiteral("Card Header"));
-        QPainter painter(&writer);
+    if (writer->open()) {
         std::unique_ptr<CardProgress> progress;
         if (chosen.size() > 1)
             progress = dialogs.progress(this, title, static_cast<int>(chosen.size()));
-        result = drawCardPages(writer, painter, kPdfResolution, chosen,
-                               [this](int record) { return cardForRecord(record); }, progress.get());
-        painter.end();
+        result = writer->addCards(
+            chosen, [this](int record) { return cardForRecord(record); }, progress.get());
     }
-    if (result.cancelled || result.printed == 0) {
-        file.cancelWriting();
-        file.commit(); // removes the temporary file; the target is left as it was
+    switch (writer->finish()) {
+    case DocumentWriter::Status::Written:
+        break;
+    case DocumentWriter::Status::Cancelled:
+    case DocumentWriter::Status::NothingPrinted:
         dialogs.inform(this, title, text(ProgramText::SavePdfCancelled));
         return;
-    }
-    if (!file.commit()) {
-        messageBox(this, text(ProgramText::SavePdfFailed).arg(target.fileName(), file.errorString()));
+    case DocumentWriter::Status::CutShort:
+        messageBox(this, text(ProgramText::SavePdfFailed).arg(target.fileName(), text(ProgramText::SavePdfCutShort)));
+        return;
+    case DocumentWriter::Status::CannotOpen:
+    case DocumentWriter::Status::Refused:
+        messageBox(this, text(ProgramText::SavePdfFailed).arg(target.fileName(), writer->errorString()));
         return;
     }
     QString summary = text(ProgramText::SavePdfDone).arg(result.printed).arg(target.fileName());
