@@ -5,12 +5,13 @@
 #include "app/RegularFile.h"
 #include "data/CodePage.h"
 #include "data/NameFormat.h"
+#include "data/PublisherFile.h"
 #include "print/qt/DocumentWriter.h"
 
+#include <QDate>
 #include <QPageSize>
 #include <QString>
 
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -40,14 +41,6 @@ PasswordRead readPasswordFile(const std::string& path, std::string& password)
     return password.size() > kMaxPasswordLine ? PasswordRead::TooLong : PasswordRead::Ok;
 }
 
-std::array<int, 3> todayLocal()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
 std::string cutShort(const QString& name)
 {
     return "cannot write \"" + name.toStdString() + "\": the output was cut short (disk full or file-size limit)";
@@ -60,6 +53,18 @@ PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::
                            const std::filesystem::path& profileDefaults)
 {
     PreparedCards prepared;
+    // Without the publisher file there is no congregation to print from:
+    // say which file is missing and where it was looked for.
+    std::error_code ec;
+    const std::filesystem::path folder = dataDirectory.empty() ? std::filesystem::current_path(ec) : dataDirectory;
+    if (!std::filesystem::is_regular_file(folder / kPublisherFileName, ec)) {
+        const std::string shown = std::filesystem::absolute(folder, ec).lexically_normal().string();
+        prepared.status = {ExitNoPublisher,
+                           std::string("no congregation data: ") + kPublisherFileName + " is not in \"" + shown +
+                               "\" (start in the congregation's folder or give --data DIR)",
+                           0};
+        return prepared;
+    }
     prepared.session = std::make_unique<CardSession>(dataDirectory);
     CardSession& session = *prepared.session;
     session.setLanguage(LanguageProfile::current());
@@ -154,8 +159,8 @@ PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::
     // the exporter reads layout files and never writes one.
     session.setCardVersion(options.fullCard ? 0 : session.cardVersion());
     session.loadLayout();
-    const std::array<int, 3> today = options.today.value_or(todayLocal());
-    session.setToday(today[0], today[1]);
+    const QDate today = options.today.value_or(QDate::currentDate());
+    session.setToday(today.year(), today.month());
     session.setFullCard(options.fullCard);
     // Other card versions have no header box and no previous year, as in the window.
     const bool firstVersion = session.cardVersion() == 0;

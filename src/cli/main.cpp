@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         // the user's own where that one is kept per user.
         const auto self = runningProgramPath(argv[0]);
         const auto profile = locateProfile(self.parent_path() / "quorvel", currentProfileEnvironment());
-        const ExportResult result = exportCards(*options, {}, profile.path, askPasswordOnTerminal, profile.defaults);
+        const ExportResult result = exportCards(*options, options->dataDirectory, profile.path, askPasswordOnTerminal, profile.defaults);
         if (result.exitCode != ExitOk) {
             std::cerr << "quorvel-print: " << result.message << '\n';
             return result.exitCode;
