@@ -14,7 +14,7 @@
 #include "ui/CBodyPreview.h"
 #include "ui/CHeaderPreview.h"
 #include "ui/CPasswordDlg.h"
-#include "ui/CardPrinter.h"
+#include "print/qt/CardPrinter.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -60,6 +60,7 @@ CPublisherCardDlg::CPublisherCardDlg(PublisherCardConfig config, QWidget* parent
         };
     }
     m_printer.setOutputFile(m_config.printToPdf);
+    m_listCommands = std::make_unique<CardListCommands>(*this, m_config.listDialogs);
 }
 
 CPublisherCardDlg::~CPublisherCardDlg() = default;
@@ -336,13 +337,13 @@ void CPublisherCardDlg::onSysCommand(int command)
         openAboutBox();
         break;
     case kPreviewCommand:
-        showPrintPreview();
+        m_listCommands->showPrintPreview();
         break;
     case kPrintListCommand:
-        printWholeList();
+        m_listCommands->printWholeList();
         break;
     case kSavePdfCommand:
-        saveAsPdf();
+        m_listCommands->saveAsPdf();
         break;
     default:
         break;
@@ -504,9 +505,7 @@ namespace quorvel {
 
 void CPublisherCardDlg::PrintCard()
 {
-    if (trimmed(composeName(m_session.table(), m_session.selectedRecord(), m_session.lastNameFirst(),
-                            m_session.language()))
-            .empty())
+    if (!m_session.hasPrintableName(m_session.selectedRecord()))
         return;
 
     CardPrinter::Target target = printer().prepare(QStringLiteral("Card Header"));

@@ -1,7 +1,7 @@
 // Many cards in one paged document, and the real dialogs of the list
 // commands (confirmation, progress with Cancel, summary, the PDF file
 // dialog, the preview).
-#include "ui/CardListPrinter.h"
+#include "ui/CardListDialogs.h"
 
 #include "app/ProgramTexts.h"
 
