@@ -213,6 +213,53 @@ TEST(CupsPrinting, PaperChosenInTheSetUpArrives)
     EXPECT_GT(shift.share, 0.6);
 }
 
+// Before the user confirms a set-up, "&Imprimer" prints on the default
+// queue with the queue's own default paper, even where the queue also
+// offers the toolkit's A4.
+struct QueueDefaultRow {
+    const char* name;
+    std::vector<Paper> papers; // the first is the PPD's default
+    const char* queueDefault;  // the queue's default media set on the server; null: none
+    Paper expected;
+};
+void PrintTo(const QueueDefaultRow& row, std::ostream* out) { *out << row.name; }
+
+const QueueDefaultRow kQueueDefaultRows[] = {
+    {"LetterByTheDriver", {kLetterPaper, kA4Paper}, nullptr, kLetterPaper},
+    {"CardStockSetOnTheQueue", {kA4Paper, kA6Paper}, "A6", kA6Paper},
+};
+
+class QueueDefaultPaper : public ::testing::TestWithParam<QueueDefaultRow> {};
+
+TEST_P(QueueDefaultPaper, PrintsOnTheQueuesDefaultPaperUntilASetUpIsConfirmed)
+{
+    const QueueDefaultRow& row = GetParam();
+    TestQueue queue("paper", row.papers, 0);
+    REQUIRE_QUEUE(queue);
+    if (row.queueDefault)
+        cupstest::shell("lpadmin -p '" + queue.name() + "' -o media-default=" + row.queueDefault);
+    // This queue is the default of this test program only.
+    ::setenv("PRINTER", queue.name().c_str(), 1);
+    PrintingWindow f;
+    CPublisherCardDlg& w = f.open(2024, 12);
+    f.paint();
+    ASSERT_EQ(w.printer().configured(), nullptr);
+    f.pressPrint();
+    ::unsetenv("PRINTER");
+    EXPECT_EQ(f.messages, std::vector<QString>{});
+
+    std::string why;
+    const fs::path printed = queue.waitForPdf(60s, why);
+    ASSERT_FALSE(printed.empty()) << why;
+    const PdfInfo info = pdfInfo(printed);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.width, row.expected.width, 2);
+    EXPECT_NEAR(info.height, row.expected.height, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(CupsPrinting, QueueDefaultPaper, ::testing::ValuesIn(kQueueDefaultRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CupsPrinting, NoQueueAtAllSaysNoPrinter)
 {
     ASSERT_TRUE(cupstest::PrintDaemon::running()) << cupstest::PrintDaemon::problem();

@@ -1,6 +1,7 @@
 #include "print/qt/CardPrinter.h"
 
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -19,6 +20,18 @@ void copyConfiguration(const QPrinter& from, QPrinter& to)
     to.setColorMode(from.colorMode());
 }
 
+// Until the user confirms a set-up, the queue's own default paper, as the
+// printing system reports it for that queue (its driver's default, or the
+// default an administrator set on it): the toolkit starts from A4 and keeps
+// it whenever the queue also offers A4. The paper source is left to the
+// queue, which then takes its own default.
+void takeQueueDefaults(QPrinter& printer, const QPrinterInfo& queue)
+{
+    const QPageSize paper = queue.defaultPageSize();
+    if (paper.isValid())
+        printer.setPageSize(paper);
+}
+
 } // namespace
 
 CardPrinter::CardPrinter() = default;
@@ -33,8 +46,10 @@ bool CardPrinter::runSetup(QWidget* parent, const Setup& setup)
         copyConfiguration(*m_configured, *candidate);
     } else {
         const QPrinterInfo system = QPrinterInfo::defaultPrinter();
-        if (!system.isNull())
+        if (!system.isNull()) {
             candidate->setPrinterName(system.printerName());
+            takeQueueDefaults(*candidate, system);
+        }
     }
     const bool confirmed = setup && setup(parent, *candidate);
     if (confirmed)
@@ -60,6 +75,7 @@ CardPrinter::Target CardPrinter::prepare(const QString& documentName)
         if (system.isNull())
             return {};
         target.owned = std::make_unique<QPrinter>(system, QPrinter::HighResolution);
+        takeQueueDefaults(*target.owned, system);
         target.printer = target.owned.get();
     }
     QPrinter& printer = *target.printer;
