@@ -31,9 +31,11 @@ enum class ProgramText : int {
     SavePdfProgress,     // %1 done, %2 total
     SavePdfDone,         // %1 pages, %2 file
     SavePdfCancelled,
-    SavePdfFailed,   // %1 file, %2 reason
-    SavePdfNotAFile, // %1 file
-    SavePdfCutShort, // the reason of SavePdfFailed when the disk or a limit stopped the writing
+    SavePdfFailed,         // %1 file, %2 reason
+    SavePdfNotAFile,       // %1 file
+    SavePdfCutShort,       // reason for SavePdfFailed: a full disk or a file-size limit
+    PrintListCancelledNothingSent,
+    PrintListRefused,      // %1 printer, %2 reason
 };
 
 // UTF-8 text of the language build; never empty.

@@ -8,6 +8,7 @@
 #include "app/ProgramTexts.h"
 #include "data/NameFormat.h"
 #include "print/qt/DocumentWriter.h"
+#include "print/qt/SpooledPrinterJob.h"
 #include "ui/CPublisherCardDlg.h"
 
 #include <QAction>
@@ -134,27 +135,34 @@ void CardListCommands::printWholeList()
         return;
     }
 
-    // No page is begun after Cancel. The pages finished before it are
-    // dropped where the print engine can abort a job; the toolkit's PDF
-    // and CUPS engines cannot, and hand them over as a shorter job.
-    const std::unique_ptr<DocumentWriter> writer
-        = DocumentWriter::pagedDevice(*printer, 0, [printer] { printer->abort(); });
+    // A printer queue gets the job only once every card is drawn, so that
+    // Cancel sends nothing at all. A file (for checks) is written as it
+    // goes: no page is begun after Cancel, those before it stay.
+    const bool toQueue = printer->outputFormat() == QPrinter::NativeFormat;
+    const std::unique_ptr<DocumentWriter> writer =
+        toQueue ? spooledPrinterJob(*printer) : DocumentWriter::pagedDevice(*printer);
     if (!writer->open()) {
         CDialog::messageBox(&m_window, QStringLiteral("no hdc"));
         m_window.focusControl(CPublisherCardDlg::IdList);
         return;
     }
     CardRunResult result;
+    DocumentWriter::Status status = DocumentWriter::Status::Cancelled;
     {
         std::unique_ptr<CardProgress> progress = dialogs.progress(&m_window, title, printable);
         result = writer->addCards(
             records, [this](int record) { return m_window.cardForRecord(record); }, progress.get());
-        (void)writer->finish();
+        status = writer->finish();
     }
 
     QString summary;
     if (result.cancelled) {
-        summary = text(ProgramText::PrintListCancelled).arg(result.printed);
+        summary = toQueue ? text(ProgramText::PrintListCancelledNothingSent)
+                          : text(ProgramText::PrintListCancelled).arg(result.printed);
+    } else if (status == DocumentWriter::Status::Refused || status == DocumentWriter::Status::CutShort) {
+        CDialog::messageBox(&m_window, text(ProgramText::PrintListRefused).arg(shownName, writer->errorString()));
+        m_window.focusControl(CPublisherCardDlg::IdList);
+        return;
     } else {
         summary = text(ProgramText::PrintListDone).arg(result.printed);
         if (blank + result.skipped > 0)

@@ -7,6 +7,7 @@
 #include "WindowFixture.h"
 
 #include "app/AppSettings.h"
+#include "app/ProgramTexts.h"
 #include "ui/COptionsDlg.h"
 #include "ui/CPublisherCardDlg.h"
 
@@ -258,6 +259,75 @@ TEST_P(QueueDefaultPaper, PrintsOnTheQueuesDefaultPaperUntilASetUpIsConfirmed)
 }
 
 INSTANTIATE_TEST_SUITE_P(CupsPrinting, QueueDefaultPaper, ::testing::ValuesIn(kQueueDefaultRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Cancels once a number of cards is done, as a person pressing Cancel.
+struct CancelAfter : CardProgress {
+    int after;
+    int done = 0;
+    explicit CancelAfter(int n) : after(n) {}
+    void setDone(int d, int) override { done = d; }
+    bool cancelled() const override { return after > 0 && done >= after; }
+};
+
+// "Imprimer toutes les fiches de la liste…" hands the queue one whole job
+// with the set-up's paper, or nothing at all after Cancel.
+struct ListJobRow {
+    const char* name;
+    int cancelAfter; // 0: never
+    int expectedPages; // 0: no job at all
+};
+void PrintTo(const ListJobRow& row, std::ostream* out) { *out << row.name; }
+
+const ListJobRow kListJobRows[] = {
+    {"Complete", 0, 4},
+    {"CancelledHalfWay", 2, 0},
+};
+
+class ListJob : public ::testing::TestWithParam<ListJobRow> {};
+
+TEST_P(ListJob, TheQueueGetsEveryCardOrNone)
+{
+    const ListJobRow& row = GetParam();
+    TestQueue queue("list", {kLetterPaper, kA6Paper}, 0);
+    REQUIRE_QUEUE(queue);
+    PrintingWindow f;
+    f.congregation.publishers = {uitest::person("Anne", "Dupont", 101), uitest::person("Paul", "Durand", 102),
+                                 uitest::person("Luc", "Martin", 103), uitest::person("Zoe", "Bernard", 104)};
+    std::vector<QString> reports;
+    CardListDialogs& d = f.config.listDialogs;
+    d.confirm = [](QWidget*, const QString&, const QString&) { return true; };
+    d.inform = [&](QWidget*, const QString&, const QString& report) { reports.push_back(report); };
+    d.progress = [&](QWidget*, const QString&, int) -> std::unique_ptr<CardProgress> {
+        return std::make_unique<CancelAfter>(row.cancelAfter);
+    };
+    CPublisherCardDlg& w = f.open(2024, 12);
+    const QString name = QString::fromStdString(queue.name());
+    f.setUpPrinter([&](QWidget*, QPrinter& p) {
+        p.setPrinterName(name);
+        p.setPageSize(QPageSize(QPageSize::A6));
+        return true;
+    });
+    w.runSystemCommand(CPublisherCardDlg::kPrintListCommand);
+    EXPECT_TRUE(f.messages.empty());
+    ASSERT_EQ(reports.size(), 1u);
+
+    std::string why;
+    const fs::path printed = queue.waitForPdf(row.expectedPages > 0 ? 60s : 10s, why);
+    if (row.expectedPages == 0) {
+        EXPECT_TRUE(printed.empty()) << "a job reached the queue after Cancel: " << pdfInfo(printed).pages
+                                     << " page(s) titled " << pdfInfo(printed).title;
+        EXPECT_EQ(reports[0], QString::fromUtf8(programText(ProgramText::PrintListCancelledNothingSent)));
+        return;
+    }
+    ASSERT_FALSE(printed.empty()) << why;
+    const PdfInfo info = pdfInfo(printed);
+    EXPECT_EQ(info.pages, row.expectedPages);
+    EXPECT_NEAR(info.width, kA6Paper.width, 2);
+    EXPECT_NEAR(info.height, kA6Paper.height, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(CupsPrinting, ListJob, ::testing::ValuesIn(kListJobRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CupsPrinting, NoQueueAtAllSaysNoPrinter)
