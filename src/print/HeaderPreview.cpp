@@ -125,6 +125,26 @@ void drawHeaderFrame(DrawingSurface& surface, const Rect& box, const HeaderPrevi
     surface.deleteObject(captionFont);
 }
 
+HeaderPreviewInput headerPreviewInput(const CardData& card, PublisherTable& table, ExtendedData* extended,
+                                      bool useFullName)
+{
+    HeaderPreviewInput input;
+    input.table = &table;
+    input.extended = extended;
+    input.selectedRecord = card.selectedRecord;
+    input.useFullName = useFullName;
+    input.lastNameFirst = card.lastNameFirst;
+    input.cardVersion = card.cardVersion;
+    input.dateFormat = card.dateFormat;
+    input.fullCard = card.fullCard;
+    input.previousServiceYear = card.previousServiceYear;
+    input.dates = card.dates;
+    input.language = card.language;
+    input.printHeader = card.printHeader;
+    input.sexMarkOn = card.printSexMark;
+    return input;
+}
+
 HeaderPreviewResult paintHeaderPreview(DrawingSurface& surface, const Rect& box, HeaderPreviewInput& input)
 {
     HeaderPreviewResult result;

@@ -381,20 +381,9 @@ void CPublisherCardDlg::closeWindow()
 
 void CPublisherCardDlg::paintHeaderPreview(DrawingSurface& surface, const Rect& box)
 {
-    HeaderPreviewInput input;
-    input.table = &m_session.table();
-    input.extended = &m_session.extended();
-    input.selectedRecord = m_session.selectedRecord();
-    input.useFullName = m_session.useFullName();
-    input.lastNameFirst = m_session.lastNameFirst();
-    input.cardVersion = m_session.cardVersion();
-    input.dateFormat = m_session.dateFormat();
-    input.fullCard = m_session.fullCard();
-    input.previousServiceYear = m_session.previousServiceYear();
-    input.dates = m_session.dates();
-    input.language = m_session.language();
-    input.printHeader = isChecked(IdPrintHeader);
-    input.sexMarkOn = isChecked(IdSexMark);
+    // The card "&Imprimer" would print now, as the session makes it.
+    HeaderPreviewInput input
+        = headerPreviewInput(cardSnapshot(), m_session.table(), &m_session.extended(), m_session.useFullName());
 
     const HeaderPreviewResult result = quorvel::paintHeaderPreview(surface, box, input);
     if (!result.drawn)
@@ -409,19 +398,9 @@ void CPublisherCardDlg::paintHeaderPreview(DrawingSurface& surface, const Rect& 
 
 void CPublisherCardDlg::paintBodyPreview(DrawingSurface& surface, const Rect& box)
 {
-    BodyPreviewInput input;
-    input.table = &m_session.table();
-    input.remarks = &m_session.remarks();
     const int index = listSelectedIndex(IdList);
-    input.selection = index < 0 ? -1 : listItemData(IdList, index);
-    input.previousYearBox = isChecked(IdPreviousYear);
-    input.previousServiceYear = m_session.previousServiceYear();
-    for (int i = 0; i < 12; ++i)
-        input.monthOn[i] = isChecked(IdFirstMonth + i);
-    input.totalsOn = isChecked(IdTotals);
-    input.fullCard = m_session.fullCard();
-    input.dates = m_session.dates();
-    input.language = m_session.language();
+    const BodyPreviewInput input = bodyPreviewInput(cardSnapshot(), index < 0 ? -1 : listItemData(IdList, index),
+                                                    isChecked(IdPreviousYear));
     quorvel::paintBodyPreview(surface, box, input);
 }
 
