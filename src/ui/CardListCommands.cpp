@@ -83,8 +83,8 @@ void CardListCommands::showPrintPreview()
     const CardData card = m_window.cardForRecord(record);
     QPrintPreviewDialog preview(printer, &m_window);
     preview.setWindowTitle(title);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
-        const std::unique_ptr<DocumentWriter> writer = DocumentWriter::pagedDevice(*target);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* page) {
+        const std::unique_ptr<DocumentWriter> writer = DocumentWriter::pagedDevice(*page);
         if (writer->open())
             writer->addCard(card);
         (void)writer->finish(); // the preview shows what was drawn; nothing leaves the window

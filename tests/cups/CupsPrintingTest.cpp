@@ -259,7 +259,7 @@ TEST_P(QueueDefaultPaper, PrintsOnTheQueuesDefaultPaperUntilASetUpIsConfirmed)
 }
 
 INSTANTIATE_TEST_SUITE_P(CupsPrinting, QueueDefaultPaper, ::testing::ValuesIn(kQueueDefaultRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Cancels once a number of cards is done, as a person pressing Cancel.
 struct CancelAfter : CardProgress {
@@ -328,7 +328,7 @@ TEST_P(ListJob, TheQueueGetsEveryCardOrNone)
 }
 
 INSTANTIATE_TEST_SUITE_P(CupsPrinting, ListJob, ::testing::ValuesIn(kListJobRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CupsPrinting, NoQueueAtAllSaysNoPrinter)
 {

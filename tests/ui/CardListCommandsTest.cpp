@@ -578,7 +578,7 @@ TEST_P(CardListPdfCutShort, SaysSoAndLeavesNoFileNorTemporaryFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardListPdf, CardListPdfCutShort, ::testing::ValuesIn(kCutShortRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- preview ----
 
