@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 #include <map>
 
 namespace quorvel::exporter {
@@ -159,8 +160,14 @@ std::optional<ExportOptions> parseOptions(const std::vector<std::string>& args, 
         words << QString::fromLocal8Bit(arg.data(), static_cast<qsizetype>(arg.size()));
     if (!parser.parse(words)) {
         const QStringList unknown = parser.unknownOptionNames();
+        const std::string last = args.empty() ? std::string() : args.back();
+        const bool lastTakesValue = std::any_of(std::begin(kValueOptions), std::end(kValueOptions), [&](const char* name) {
+            return last == std::string("--") + name || last == std::string("-") + name;
+        });
         if (!unknown.isEmpty())
             error = "unknown option \"--" + unknown.front().toStdString() + "\"";
+        else if (lastTakesValue)
+            error = last + " needs a value";
         else
             error = parser.errorText().toStdString();
         return std::nullopt;

@@ -107,7 +107,7 @@ TEST(ExportOptions, RefusalsNameTheOption)
     EXPECT_FALSE(parseOptions(words("--output x.pdf --bogus"), error));
     EXPECT_EQ(error, "unknown option \"--bogus\"");
     EXPECT_FALSE(parseOptions(words("--output x.pdf --publisher"), error));
-    EXPECT_NE(error.find("publisher"), std::string::npos) << error;
+    EXPECT_EQ(error, "--publisher needs a value");
     EXPECT_FALSE(parseOptions(words("--output x.pdf --today 2025-02-29"), error));
     EXPECT_NE(error.find("2025-02-29"), std::string::npos) << error;
 }
