@@ -12,7 +12,7 @@ QUORVEL_PACKAGES=(
   poppler-utils xvfb xauth
   dpkg-dev help2man desktop-file-utils appstream lintian xdotool
   libx11-dev libxdamage-dev
-  cups printer-driver-cups-pdf
+  cups printer-driver-cups-pdf libcups2-dev
   qt6-translations-l10n
 )
 

@@ -96,7 +96,7 @@ struct Congregation {
         options.selection = exporter::ExportOptions::Selection::All;
         options.fullCard = full;
         options.monthOn.fill(true);
-        options.today = std::array<int, 3>{2026, 3, 15};
+        options.today = QDate(2026, 3, 15);
         options.resolution = kDpi;
         return options;
     }

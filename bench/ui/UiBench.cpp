@@ -291,7 +291,7 @@ void BM_ListToPdfAgainstExporter(benchmark::State& state)
     options.fullCard = complete;
     options.totals = false; // unavailable in the window in January
     options.fullName = true; // the window opens with the full name in use
-    options.today = std::array<int, 3>{2026, 1, 1};
+    options.today = QDate(2026, 1, 1);
 
     double windowSeconds = 0;
     double exporterSeconds = 0;

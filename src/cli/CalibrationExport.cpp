@@ -3,15 +3,12 @@
 #include "app/AppSettings.h"
 #include "app/LanguageProfile.h"
 #include "print/CalibrationSheet.h"
-#include "print/qt/QtDrawingSurface.h"
+#include "print/qt/DocumentWriter.h"
 
+#include <QDate>
 #include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 
-#include <array>
-#include <ctime>
+#include <memory>
 
 namespace quorvel::exporter {
 
@@ -26,16 +23,8 @@ ExportResult exportCalibrationSheet(const ExportOptions& options, const std::fil
                        options.leftMargin.value_or(session.leftMargin()));
     session.loadLayout();
     // The service year only shows in the grid's caption, light.
-    std::array<int, 3> today{};
-    if (options.today) {
-        today = *options.today;
-    } else {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        today = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-    }
-    session.setToday(today[0], today[1]);
+    const QDate today = options.today.value_or(QDate::currentDate());
+    session.setToday(today.year(), today.month());
 
     CardData card;
     card.layout = session.layout();
@@ -45,30 +34,23 @@ ExportResult exportCalibrationSheet(const ExportOptions& options, const std::fil
     card.cardVersion = session.cardVersion();
     card.dates = session.dates();
 
-    const int dpi = options.resolution;
-    QSaveFile file(QString::fromStdString(options.output));
-    if (!file.open(QIODevice::WriteOnly))
-        return {ExitUnwritable, "cannot write \"" + options.output + "\": " + file.errorString().toStdString(), 0};
-    {
-        QPdfWriter writer(&file);
-        writer.setPageSize(QPageSize(options.letter ? QPageSize::Letter : QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(dpi);
-        writer.setCreator(QStringLiteral("quorvel-print"));
-        writer.setTitle(QStringLiteral("Calibration Sheet"));
-        QPainter painter(&writer);
-        QtDrawingSurface surface(painter, dpi, dpi);
-        renderCalibrationSheet(surface, card);
-        painter.end();
-    }
+    const QString path = QString::fromStdString(options.output);
+    const std::unique_ptr<DocumentWriter> writer
+        = DocumentWriter::pdfFile(path, QPageSize(options.letter ? QPageSize::Letter : QPageSize::A4),
+                                  options.resolution, QStringLiteral("quorvel-print"));
+    if (!writer->open())
+        return {ExitUnwritable, "cannot write \"" + options.output + "\": " + writer->errorString().toStdString(), 0};
+    writer->addPage([&](DrawingSurface& surface) { renderCalibrationSheet(surface, card); });
     // Whole or not at all, as the cards are written.
-    if (!file.flush() || file.size() != file.pos()) {
-        file.cancelWriting();
+    switch (writer->finish()) {
+    case DocumentWriter::Status::Written:
+        break;
+    case DocumentWriter::Status::CutShort:
         return {ExitUnwritable,
                 "cannot write \"" + options.output + "\": the output was cut short (disk full or file-size limit)", 0};
+    default:
+        return {ExitUnwritable, "cannot write \"" + options.output + "\": " + writer->errorString().toStdString(), 0};
     }
-    if (!file.commit())
-        return {ExitUnwritable, "cannot write \"" + options.output + "\": " + file.errorString().toStdString(), 0};
     return {ExitOk, {}, 1};
 }
 

@@ -7,21 +7,13 @@
 #include "app/RegularFile.h"
 #include "data/CodePage.h"
 #include "data/NameFormat.h"
-#include "print/PrintJob.h"
-#include "print/qt/CardImage.h"
-#include "print/qt/QtDrawingSurface.h"
+#include "data/PublisherFile.h"
+#include "print/qt/DocumentWriter.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QFile>
-#include <QImage>
+#include <QDate>
 #include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <QString>
 
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -51,32 +43,9 @@ PasswordRead readPasswordFile(const std::string& path, std::string& password)
     return password.size() > kMaxPasswordLine ? PasswordRead::TooLong : PasswordRead::Ok;
 }
 
-std::array<int, 3> todayLocal()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-// Whether every byte written so far reached the file. A write that stops
-// short (a full disk, a file-size limit) is not always reported by the
-// file device, so the size on disk is compared with what was written.
-bool writtenWhole(QSaveFile& file)
-{
-    return file.flush() && file.error() == QFileDevice::NoError && file.size() == file.pos();
-}
-
 std::string cutShort(const QString& name)
 {
     return "cannot write \"" + name.toStdString() + "\": the output was cut short (disk full or file-size limit)";
-}
-
-QString pngPageName(const std::string& output, int page)
-{
-    const QString name = QString::fromStdString(output);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    return name.left(dot) + QStringLiteral("-%1").arg(page) + name.mid(dot);
 }
 
 } // namespace
@@ -86,6 +55,18 @@ PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::
                            const std::filesystem::path& profileDefaults)
 {
     PreparedCards prepared;
+    // Without the publisher file there is no congregation to print from:
+    // say which file is missing and where it was looked for.
+    std::error_code ec;
+    const std::filesystem::path folder = dataDirectory.empty() ? std::filesystem::current_path(ec) : dataDirectory;
+    if (!std::filesystem::is_regular_file(folder / kPublisherFileName, ec)) {
+        const std::string shown = std::filesystem::absolute(folder, ec).lexically_normal().string();
+        prepared.status = {ExitNoPublisher,
+                           std::string("no congregation data: ") + kPublisherFileName + " is not in \"" + shown +
+                               "\" (start in the congregation's folder or give --data DIR)",
+                           0};
+        return prepared;
+    }
     prepared.session = std::make_unique<CardSession>(dataDirectory);
     CardSession& session = *prepared.session;
     session.setLanguage(LanguageProfile::current());
@@ -180,8 +161,8 @@ PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::
     // the exporter reads layout files and never writes one.
     session.setCardVersion(options.fullCard ? 0 : session.cardVersion());
     session.loadLayout();
-    const std::array<int, 3> today = options.today.value_or(todayLocal());
-    session.setToday(today[0], today[1]);
+    const QDate today = options.today.value_or(QDate::currentDate());
+    session.setToday(today.year(), today.month());
     session.setFullCard(options.fullCard);
     // Other card versions have no header box and no previous year, as in the window.
     const bool firstVersion = session.cardVersion() == 0;
@@ -207,83 +188,33 @@ PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::
 
 ExportResult writeCards(const ExportOptions& options, const std::vector<CardData>& cards)
 {
-    ExportResult result;
-
     const int dpi = options.resolution;
     const QPageSize pageSize(options.letter ? QPageSize::Letter : QPageSize::A4);
-
-    if (!options.png()) {
-        QSaveFile file(QString::fromStdString(options.output));
-        if (!file.open(QIODevice::WriteOnly))
-            return {ExitUnwritable, "cannot write \"" + options.output + "\": " + file.errorString().toStdString(), 0};
-        {
-            QPdfWriter writer(&file);
-            writer.setPageSize(pageSize);
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            writer.setResolution(dpi);
-            writer.setCreator(QStringLiteral("quorvel-print"));
-            writer.setTitle(QStringLiteral("Card Header"));
-            QPainter painter(&writer);
-            QtDrawingSurface surface(painter, dpi, dpi);
-            surface.setPagedDevice(&writer); // each card after the first starts a new page
-            for (const CardData& card : cards)
-                if (printCard(surface, card))
-                    ++result.pages;
-            painter.end();
-        }
-        if (result.pages == 0) {
-            file.cancelWriting();
-            return {ExitNoPublisher, "the chosen publisher has no name: nothing to print", 0};
-        }
-        if (!writtenWhole(file)) {
-            file.cancelWriting();
-            return {ExitUnwritable, cutShort(file.fileName()), 0};
-        }
-        if (!file.commit())
-            return {ExitUnwritable, "cannot write \"" + options.output + "\": " + file.errorString().toStdString(), 0};
-        return result;
-    }
-
-    // Every page goes to a temporary file first; only when all are written
-    // are they put in place, so a failure (a full disk) leaves no pages.
-    std::vector<std::unique_ptr<QSaveFile>> pages;
-    for (const CardData& card : cards) {
-        const QImage image = cardImage(card, pageSize, dpi);
-        if (image.isNull())
-            continue; // a publisher without a name prints nothing
-        const QString name = options.selection == ExportOptions::Selection::All
-                                 ? pngPageName(options.output, static_cast<int>(pages.size()) + 1)
-                                 : QString::fromStdString(options.output);
-        // Encoded in memory first: the picture library does not clean up
-        // after a write that fails half-way, so the file only gets whole bytes.
-        QByteArray png;
-        {
-            QBuffer buffer(&png);
-            if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-                return {ExitRuntimeFailure, "cannot encode the picture of \"" + name.toStdString() + "\"", 0};
-        }
-        auto file = std::make_unique<QSaveFile>(name);
-        if (!file->open(QIODevice::WriteOnly) || file->write(png) != png.size())
-            return {ExitUnwritable, "cannot write \"" + name.toStdString() + "\": " + file->errorString().toStdString(),
-                    0};
-        if (!writtenWhole(*file))
-            return {ExitUnwritable, cutShort(name), 0};
-        pages.push_back(std::move(file));
-    }
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (!pages[i]->commit()) {
-            const std::string message =
-                "cannot write \"" + pages[i]->fileName().toStdString() + "\": " + pages[i]->errorString().toStdString();
-            // The pages already in place go again, so that none is left.
-            for (std::size_t j = 0; j < i; ++j)
-                QFile::remove(pages[j]->fileName());
-            return {ExitUnwritable, message, 0};
-        }
-    }
-    result.pages = static_cast<int>(pages.size());
-    if (result.pages == 0)
+    const QString output = QString::fromStdString(options.output);
+    const std::unique_ptr<DocumentWriter> writer
+        = options.png()
+              ? DocumentWriter::pngFiles(output, options.selection == ExportOptions::Selection::All, pageSize, dpi)
+              : DocumentWriter::pdfFile(output, pageSize, dpi, QStringLiteral("quorvel-print"));
+    if (writer->open())
+        for (const CardData& card : cards)
+            writer->addCard(card);
+    const auto unwritable = [&] {
+        const QString name = writer->failedFile().isEmpty() ? output : writer->failedFile();
+        return "cannot write \"" + name.toStdString() + "\": " + writer->errorString().toStdString();
+    };
+    switch (writer->finish()) {
+    case DocumentWriter::Status::Written:
+        return {ExitOk, {}, writer->pages()};
+    case DocumentWriter::Status::NothingPrinted:
         return {ExitNoPublisher, "the chosen publisher has no name: nothing to print", 0};
-    return result;
+    case DocumentWriter::Status::CutShort:
+        return {ExitUnwritable, cutShort(writer->failedFile().isEmpty() ? output : writer->failedFile()), 0};
+    case DocumentWriter::Status::CannotOpen:
+    case DocumentWriter::Status::Refused:
+    case DocumentWriter::Status::Cancelled:
+        break;
+    }
+    return {ExitUnwritable, unwritable(), 0};
 }
 
 ExportResult exportCards(const ExportOptions& options, const std::filesystem::path& dataDirectory,

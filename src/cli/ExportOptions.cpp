@@ -2,9 +2,15 @@
 
 #include "layout/LayoutValue.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
+#include <map>
 
 namespace quorvel::exporter {
 namespace {
@@ -25,20 +31,25 @@ bool endsWithIgnoringCase(const std::string& text, const std::string& suffix)
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-bool parseDate(const std::string& text, std::array<int, 3>& date)
+// Exactly YYYY-MM-DD, and a day the calendar has.
+std::optional<QDate> parseDate(const std::string& text)
 {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-')
-        return false;
-    if (!parseInt(text.substr(0, 4), date[0]) || !parseInt(text.substr(5, 2), date[1]) ||
-        !parseInt(text.substr(8, 2), date[2]))
-        return false;
-    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return date[0] >= 1 && date[1] >= 1 && date[1] <= 12 && date[2] >= 1 && date[2] <= days[date[1] - 1];
+        return std::nullopt;
+    int year = 0, month = 0, day = 0;
+    if (!parseInt(text.substr(0, 4), year) || !parseInt(text.substr(5, 2), month) || !parseInt(text.substr(8, 2), day))
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid() || year < 1)
+        return std::nullopt;
+    return date;
 }
 
 bool parseMonths(const std::string& text, std::array<bool, 12>& rows)
 {
     rows.fill(false);
+    if (text == "none")
+        return true;
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = text.find(',', start);
@@ -54,15 +65,23 @@ bool parseMonths(const std::string& text, std::array<bool, 12>& rows)
     return true;
 }
 
+// The options that take a value; every other option is a switch.
+const char* const kValueOptions[] = {"output",     "publisher",  "name",        "months",       "today",
+                                     "resolution", "page",       "top-margin",  "left-margin",  "password-file",
+                                     "data"};
+const char* const kSwitches[] = {"all",        "full-card", "previous-year",   "no-header",  "sex-mark",
+                                 "totals",     "no-totals", "last-name-first", "full-name",  "short-name", "calibration-sheet"};
+
 } // namespace
 
 bool ExportOptions::png() const { return endsWithIgnoringCase(output, ".png"); }
 
 std::string usageText()
 {
-    return "Usage: quorvel-print --output FILE.pdf|FILE.png [--all | --publisher INDEX | --name TEXT]\n"
+    return "Usage: quorvel-print --output FILE.pdf|FILE.png [--data DIR]\n"
+           "                     [--all | --publisher INDEX | --name TEXT]\n"
            "                     [--full-card] [--previous-year] [--no-header] [--sex-mark]\n"
-           "                     [--months LIST] [--totals | --no-totals] [--last-name-first]\n"
+           "                     [--months LIST|none] [--totals | --no-totals] [--last-name-first]\n"
            "                     [--full-name | --short-name] [--today YYYY-MM-DD]\n"
            "                     [--resolution DPI] [--page A4|Letter]\n"
            "                     [--top-margin D.DD] [--left-margin D.DD] [--password-file FILE]\n"
@@ -70,17 +89,20 @@ std::string usageText()
            "                     [--resolution DPI] [--top-margin D.DD] [--left-margin D.DD]\n"
            "\n"
            "Prints publisher record cards from the congregation data in the current\n"
-           "directory, with the settings of the quorvel.INI beside this program (the\n"
-           "user's ~/.config/quorvel/quorvel.INI when that folder is not writable)\n"
-           "and the layout file of the card version. Without options it prints the\n"
-           "card the quorvel window prints just after it opens, with every month the\n"
-           "window lets you choose.\n"
+           "directory (or --data DIR), with the settings of the quorvel.INI beside this\n"
+           "program (the user's ~/.config/quorvel/quorvel.INI when that folder is not\n"
+           "writable) and the layout file of the card version. Without options it\n"
+           "prints the card of the first listed publisher with every month of the\n"
+           "service year. The quorvel window opens with no month chosen, so the card\n"
+           "it prints just after it opens is the one of --months none.\n"
            "\n"
            "A PDF or PNG page has no unprintable band: the card's margins count from the\n"
            "sheet's corner. On a printer they count from the corner of the area the\n"
            "printer can print, so a printed card lies further in by the printer's band.\n"
            "\n"
            "  --output FILE        the PDF or PNG to write (written whole, or not at all)\n"
+           "  --data DIR           the folder of the congregation's data, the one that\n"
+           "                       holds tdat9.bin (default: the current directory)\n"
            "  --all                every listed publisher, one page each; with a PNG\n"
            "                       output, one file per page: FILE-1.png, FILE-2.png, ...\n"
            "  --publisher INDEX    the publisher of that record index\n"
@@ -96,9 +118,10 @@ std::string usageText()
            "                       (default: the header is printed)\n"
            "  --sex-mark           mark male or female (pre-printed cards only)\n"
            "                       (default: no mark)\n"
-           "  --months LIST        calendar months to print, e.g. 9,10,11 (default: all;\n"
-           "                       of the current service year only the months up to\n"
-           "                       the report month have figures)\n"
+           "  --months LIST        calendar months to print, e.g. 9,10,11, or none for\n"
+           "                       no month at all (default: every month; of the current\n"
+           "                       service year only the months up to the report month\n"
+           "                       have figures). --full-card prints every month.\n"
            "  --totals             print the totals row\n"
            "  --no-totals          leave the totals row out\n"
            "                       (default: the totals row where the window offers it:\n"
@@ -119,87 +142,115 @@ std::string usageText()
            "                       of a card (PDF only; margins and paper as for a card)\n"
            "  --help               this text\n"
            "\n"
-           "Exit codes: 0 done, 1 unexpected failure, 2 usage error, 3 no publisher found,\n"
-           "4 output not writable, 5 data password refused or missing.\n";
+           "Exit codes: 0 done, 1 unexpected failure, 2 usage error, 3 no publisher found\n"
+           "(or no congregation data in the folder), 4 output not writable, 5 data\n"
+           "password refused or missing.\n";
 }
 
 std::optional<ExportOptions> parseOptions(const std::vector<std::string>& args, std::string& error)
 {
+    QCommandLineParser parser;
+    // Long options only, whether written with one dash or two; -h is help.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h")}));
+    for (const char* name : kValueOptions)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+    for (const char* name : kSwitches)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
+
+    QStringList words{QStringLiteral("quorvel-print")};
+    for (const std::string& arg : args)
+        words << QString::fromLocal8Bit(arg.data(), static_cast<qsizetype>(arg.size()));
+    if (!parser.parse(words)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        const std::string last = args.empty() ? std::string() : args.back();
+        const bool lastTakesValue = std::any_of(std::begin(kValueOptions), std::end(kValueOptions), [&](const char* name) {
+            return last == std::string("--") + name || last == std::string("-") + name;
+        });
+        if (!unknown.isEmpty())
+            error = "unknown option \"--" + unknown.front().toStdString() + "\"";
+        else if (lastTakesValue)
+            error = last + " needs a value";
+        else
+            error = parser.errorText().toStdString();
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        error = "unexpected argument \"" + parser.positionalArguments().front().toStdString() + "\"";
+        return std::nullopt;
+    }
+
     ExportOptions o;
     o.monthOn.fill(true);
     int selections = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
+    // The options in the order given, so that a later one overrides an
+    // earlier one (--totals --no-totals), each with its own value.
+    std::map<QString, int> seen;
+    for (const QString& name : parser.optionNames()) {
+        const std::string a = "--" + name.toStdString();
+        const int occurrence = seen[name]++;
+        const auto value = [&] {
+            const QStringList values = parser.values(name);
+            return occurrence < values.size() ? values[occurrence].toStdString() : std::string();
         };
-        std::string v;
-        if (a == "--help" || a == "-h") {
+        if (name == QLatin1String("help") || name == QLatin1String("h")) {
             o.help = true;
-        } else if (a == "--calibration-sheet") {
+        } else if (name == QLatin1String("calibration-sheet")) {
             o.calibrationSheet = true;
-        } else if (a == "--output") {
-            if (!value(o.output))
-                return std::nullopt;
-        } else if (a == "--all") {
+        } else if (name == QLatin1String("output")) {
+            o.output = value();
+        } else if (name == QLatin1String("data")) {
+            o.dataDirectory = value();
+        } else if (name == QLatin1String("all")) {
             o.selection = ExportOptions::Selection::All;
             ++selections;
-        } else if (a == "--publisher") {
-            if (!value(v))
-                return std::nullopt;
+        } else if (name == QLatin1String("publisher")) {
+            const std::string v = value();
             if (!parseInt(v, o.publisherIndex) || o.publisherIndex < 1) {
                 error = "--publisher needs a record index of 1 or more, not \"" + v + "\"";
                 return std::nullopt;
             }
             o.selection = ExportOptions::Selection::Index;
             ++selections;
-        } else if (a == "--name") {
-            if (!value(o.namePrefix))
-                return std::nullopt;
+        } else if (name == QLatin1String("name")) {
+            o.namePrefix = value();
             o.selection = ExportOptions::Selection::Name;
             ++selections;
-        } else if (a == "--full-card") {
+        } else if (name == QLatin1String("full-card")) {
             o.fullCard = true;
-        } else if (a == "--previous-year") {
+        } else if (name == QLatin1String("previous-year")) {
             o.previousYear = true;
-        } else if (a == "--no-header") {
+        } else if (name == QLatin1String("no-header")) {
             o.noHeader = true;
-        } else if (a == "--sex-mark") {
+        } else if (name == QLatin1String("sex-mark")) {
             o.sexMark = true;
-        } else if (a == "--months") {
-            if (!value(v))
-                return std::nullopt;
+        } else if (name == QLatin1String("months")) {
+            const std::string v = value();
             if (!parseMonths(v, o.monthOn)) {
-                error = "--months needs calendar month numbers 1 to 12 separated by commas, not \"" + v + "\"";
+                error = "--months needs calendar month numbers 1 to 12 separated by commas, or none, not \"" + v +
+                        "\"";
                 return std::nullopt;
             }
-        } else if (a == "--totals") {
+        } else if (name == QLatin1String("totals")) {
             o.totals = true;
-        } else if (a == "--no-totals") {
+        } else if (name == QLatin1String("no-totals")) {
             o.totals = false;
-        } else if (a == "--last-name-first") {
+        } else if (name == QLatin1String("last-name-first")) {
             o.lastNameFirst = true;
-        } else if (a == "--full-name") {
+        } else if (name == QLatin1String("full-name")) {
             o.fullName = true;
-        } else if (a == "--short-name") {
+        } else if (name == QLatin1String("short-name")) {
             o.fullName = false;
-        } else if (a == "--today") {
-            if (!value(v))
-                return std::nullopt;
-            std::array<int, 3> date{};
-            if (!parseDate(v, date)) {
-                error = "--today needs a date YYYY-MM-DD, not \"" + v + "\"";
+        } else if (name == QLatin1String("today")) {
+            const std::string v = value();
+            o.today = parseDate(v);
+            if (!o.today) {
+                error = "--today needs a date YYYY-MM-DD that the calendar has, not \"" + v + "\"";
                 return std::nullopt;
             }
-            o.today = date;
-        } else if (a == "--resolution") {
-            if (!value(v))
-                return std::nullopt;
+        } else if (name == QLatin1String("resolution")) {
+            const std::string v = value();
             if (!parseInt(v, o.resolution)) {
                 error = "--resolution needs a whole number of dots per inch, not \"" + v + "\"";
                 return std::nullopt;
@@ -215,9 +266,8 @@ std::optional<ExportOptions> parseOptions(const std::vector<std::string>& args, 
                         std::to_string(ExportOptions::kMaximumResolution) + " dots per inch";
                 return std::nullopt;
             }
-        } else if (a == "--page") {
-            if (!value(v))
-                return std::nullopt;
+        } else if (name == QLatin1String("page")) {
+            const std::string v = value();
             if (v == "A4" || v == "a4") {
                 o.letter = false;
             } else if (v == "Letter" || v == "letter") {
@@ -226,20 +276,16 @@ std::optional<ExportOptions> parseOptions(const std::vector<std::string>& args, 
                 error = "--page needs A4 or Letter, not \"" + v + "\"";
                 return std::nullopt;
             }
-        } else if (a == "--top-margin" || a == "--left-margin") {
-            if (!value(v))
-                return std::nullopt;
+        } else if (name == QLatin1String("top-margin") || name == QLatin1String("left-margin")) {
+            const std::string given = value();
+            std::string v = given;
             if (!normalizeLayoutValue(v)) {
-                error = a + " needs a measurement in inches such as 0.20 (at most 9.99), not \"" + args[i] + "\"";
+                error = a + " needs a measurement in inches such as 0.20 (at most 9.99), not \"" + given + "\"";
                 return std::nullopt;
             }
-            (a == "--top-margin" ? o.topMargin : o.leftMargin) = v;
-        } else if (a == "--password-file") {
-            if (!value(o.passwordFile))
-                return std::nullopt;
-        } else {
-            error = "unknown option \"" + a + "\"";
-            return std::nullopt;
+            (name == QLatin1String("top-margin") ? o.topMargin : o.leftMargin) = v;
+        } else if (name == QLatin1String("password-file")) {
+            o.passwordFile = value();
         }
     }
     if (o.help)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -31,7 +33,7 @@ struct ExportOptions {
     std::optional<bool> totals;
     bool lastNameFirst = false;
     bool fullName = true; // the window opens with the full name in use
-    std::optional<std::array<int, 3>> today; // year, month, day
+    std::optional<QDate> today; // no value: the clock
     int resolution = 600;
     // Below this the card's thinnest rules cover its totals row.
     static constexpr int kMinimumResolution = 150;
@@ -40,6 +42,7 @@ struct ExportOptions {
     std::optional<std::string> topMargin;
     std::optional<std::string> leftMargin;
     std::string passwordFile;
+    std::string dataDirectory; // the congregation's folder; empty: the current directory
     bool help = false;
     // The calibration sheet instead of cards: margins, layout and paper as
     // for a card, no publisher's data (PDF only).

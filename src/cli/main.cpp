@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <iostream>
 #include <string>
 #include <termios.h>
@@ -19,23 +20,56 @@
 
 namespace {
 
-// Asks for the data password on the terminal with the echo switched off.
+// The terminal as it was before the prompt hid the echo, for the signal
+// handlers that must give it back before the program ends.
+termios g_terminalBefore{};
+volatile std::sig_atomic_t g_echoHidden = 0;
+
+constexpr int kPromptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Ctrl+C (or any ending signal) at the prompt: the echo comes back, then the
+// signal does what it would have done.
+extern "C" void restoreTerminalAndEnd(int signal)
+{
+    if (g_echoHidden)
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_terminalBefore);
+    const char newline = '\n';
+    (void)!write(STDERR_FILENO, &newline, 1);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Asks for the data password on the terminal. The echo is switched off
+// before the prompt shows, so that nothing typed at the prompt appears, and
+// without flushing, so that a password typed ahead is kept. The terminal
+// is given back on every way out: a line, the end of input, a signal.
 bool askPasswordOnTerminal(std::string& typed)
 {
     if (!isatty(STDIN_FILENO))
         return false;
-    std::cerr << "Data password: " << std::flush;
-    termios saved{};
-    const bool canHide = tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (canHide) {
-        termios quiet = saved;
+    struct sigaction ending{};
+    ending.sa_handler = restoreTerminalAndEnd;
+    sigemptyset(&ending.sa_mask);
+    struct sigaction before[std::size(kPromptSignals)]{};
+    for (std::size_t i = 0; i < std::size(kPromptSignals); ++i)
+        sigaction(kPromptSignals[i], &ending, &before[i]);
+
+    if (tcgetattr(STDIN_FILENO, &g_terminalBefore) == 0) {
+        termios quiet = g_terminalBefore;
         quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        quiet.c_lflag |= ECHONL; // the Enter still moves to the next line
+        g_echoHidden = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
     }
+    std::cerr << "Data password: " << std::flush;
     const bool ok = static_cast<bool>(std::getline(std::cin, typed));
-    if (canHide)
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::cerr << '\n';
+    if (g_echoHidden) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_terminalBefore);
+        g_echoHidden = 0;
+    }
+    for (std::size_t i = 0; i < std::size(kPromptSignals); ++i)
+        sigaction(kPromptSignals[i], &before[i], nullptr);
+    if (!ok)
+        std::cerr << '\n';
     return ok;
 }
 
@@ -73,7 +107,7 @@ int main(int argc, char** argv)
         // the user's own where that one is kept per user.
         const auto self = runningProgramPath(argv[0]);
         const auto profile = locateProfile(self.parent_path() / "quorvel", currentProfileEnvironment());
-        const ExportResult result = exportCards(*options, {}, profile.path, askPasswordOnTerminal, profile.defaults);
+        const ExportResult result = exportCards(*options, options->dataDirectory, profile.path, askPasswordOnTerminal, profile.defaults);
         if (result.exitCode != ExitOk) {
             std::cerr << "quorvel-print: " << result.message << '\n';
             return result.exitCode;

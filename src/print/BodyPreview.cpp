@@ -36,6 +36,22 @@ BodyPreviewGeometry BodyPreviewGeometry::forBox(int width, int height, int borde
     return g;
 }
 
+BodyPreviewInput bodyPreviewInput(const CardData& card, int selection, bool previousYearBox)
+{
+    BodyPreviewInput input;
+    input.table = card.table;
+    input.remarks = card.remarks;
+    input.selection = selection;
+    input.previousYearBox = previousYearBox;
+    input.previousServiceYear = card.previousServiceYear;
+    input.monthOn = card.monthOn;
+    input.totalsOn = card.totalsOn;
+    input.fullCard = card.fullCard;
+    input.dates = card.dates;
+    input.language = card.language;
+    return input;
+}
+
 void paintBodyPreview(DrawingSurface& surface, const Rect& box, const BodyPreviewInput& input)
 {
     const int width = box.right;

@@ -3,6 +3,7 @@
 #include "app/LanguageProfile.h"
 #include "data/PublisherFile.h"
 #include "data/RemarksFile.h"
+#include "print/CardData.h"
 #include "print/CardDates.h"
 #include "print/DrawingSurface.h"
 
@@ -23,6 +24,13 @@ struct BodyPreviewInput {
     CardDates dates;
     LanguageProfile language;
 };
+
+// The preview's input for the card the window would print: every value
+// from that CardData, so that the preview and the printed card cannot
+// differ. `selection` is the list's selection and `previousYearBox` the
+// state of its check box, which the window has not handled yet while a
+// click is on its way.
+BodyPreviewInput bodyPreviewInput(const CardData& card, int selection, bool previousYearBox);
 
 // The preview's fixed proportions for a box of width w and height h.
 struct BodyPreviewGeometry {

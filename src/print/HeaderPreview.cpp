@@ -3,6 +3,7 @@
 #include "app/StringTable.h"
 #include "data/CodePage.h"
 #include "data/NameFormat.h"
+#include "print/CardText.h"
 #include "print/MonthlyFigures.h"
 
 #include <string_view>
@@ -124,6 +125,26 @@ void drawHeaderFrame(DrawingSurface& surface, const Rect& box, const HeaderPrevi
     surface.deleteObject(captionFont);
 }
 
+HeaderPreviewInput headerPreviewInput(const CardData& card, PublisherTable& table, ExtendedData* extended,
+                                      bool useFullName)
+{
+    HeaderPreviewInput input;
+    input.table = &table;
+    input.extended = extended;
+    input.selectedRecord = card.selectedRecord;
+    input.useFullName = useFullName;
+    input.lastNameFirst = card.lastNameFirst;
+    input.cardVersion = card.cardVersion;
+    input.dateFormat = card.dateFormat;
+    input.fullCard = card.fullCard;
+    input.previousServiceYear = card.previousServiceYear;
+    input.dates = card.dates;
+    input.language = card.language;
+    input.printHeader = card.printHeader;
+    input.sexMarkOn = card.printSexMark;
+    return input;
+}
+
 HeaderPreviewResult paintHeaderPreview(DrawingSurface& surface, const Rect& box, HeaderPreviewInput& input)
 {
     HeaderPreviewResult result;
@@ -148,23 +169,14 @@ HeaderPreviewResult paintHeaderPreview(DrawingSurface& surface, const Rect& box,
     if (input.printHeader)
         surface.setTextColor(Color::black());
 
-    // The name: the full name of the extended data when the publisher has
-    // one and the user wants it, else first and last name.
-    const int flags = input.extended ? findExtendedRecord(*input.extended, table, selected) : 0;
-    const std::string_view fullName = flags ? input.extended->fullName() : std::string_view();
-    std::string name;
-    if (flags != 0 && !fullName.empty()) {
-        result.showFullNameBox = true;
-        result.showLastNameFirstBox = !input.useFullName;
-        name = input.useFullName ? decodeText(fullName, codePage)
-                                 : composeName(table, selected, input.lastNameFirst, input.language);
-    } else {
-        result.showFullNameBox = false;
-        result.showLastNameFirstBox = true;
-        name = composeName(table, selected, input.lastNameFirst, input.language);
-    }
-    result.mobileText = decodeText(record.mobilePhone(), codePage);
-    result.displayName = name;
+    // The name and mobile number by the printed card's own rule; the name
+    // order box belongs on screen only where the composed name is shown.
+    CardNameText texts = cardNameText(table, input.extended, selected, input.useFullName, input.lastNameFirst,
+                                      input.language);
+    result.showFullNameBox = texts.hasFullName;
+    result.showLastNameFirstBox = !texts.hasFullName || !input.useFullName;
+    result.displayName = std::move(texts.displayName);
+    result.mobileText = std::move(texts.mobileText);
     surface.textOut(x0 + (loadStringNumber(NamePositionSwitch) != 0 ? R / 6 : R / 10), g.y1, result.displayName);
 
     std::string sexMark;

@@ -3,6 +3,7 @@
 #include "app/LanguageProfile.h"
 #include "data/ExtendedFile.h"
 #include "data/PublisherFile.h"
+#include "print/CardData.h"
 #include "print/CardDates.h"
 #include "print/DrawingSurface.h"
 
@@ -28,6 +29,13 @@ struct HeaderPreviewInput {
     bool printHeader = true; // check box "Imprimez l'en-tête"
     bool sexMarkOn = false;  // check box "H/F"
 };
+
+// The preview's input for the card the window would print: every value
+// from that CardData, so that the preview and the printed card cannot
+// differ. `table` is the card's own table, writable for the full-name
+// look-up.
+HeaderPreviewInput headerPreviewInput(const CardData& card, PublisherTable& table, ExtendedData* extended,
+                                      bool useFullName);
 
 // What the paint settles for the window: the name and mobile number that
 // the printed header will use, and which check boxes belong on screen.

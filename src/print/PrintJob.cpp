@@ -1,6 +1,6 @@
 #include "print/PrintJob.h"
 
-#include "data/NameFormat.h"
+#include "print/CardText.h"
 #include "print/CardBodyRenderer.h"
 #include "print/CardHeaderRenderer.h"
 
@@ -8,9 +8,7 @@ namespace quorvel {
 
 bool printCard(DrawingSurface& surface, const CardData& card)
 {
-    if (!card.table || card.selectedRecord < 1)
-        return false;
-    if (trimmed(composeName(*card.table, card.selectedRecord, card.lastNameFirst, card.language)).empty())
+    if (!card.table || !hasPrintableName(*card.table, card.selectedRecord, card.lastNameFirst, card.language))
         return false;
     // The results of the document and page calls are not examined: a
     // refusing spooler is not something the card can do anything about.

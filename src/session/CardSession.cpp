@@ -187,6 +187,21 @@ CardData CardSession::cardSnapshot(int record, const CardChoices& choices) const
     return card;
 }
 
+bool CardSession::hasPrintableName(int record) const
+{
+    return quorvel::hasPrintableName(m_table, record, m_lastNameFirst, m_language);
+}
+
+std::vector<int> CardSession::printableOnly(const std::vector<int>& records) const
+{
+    std::vector<int> out;
+    out.reserve(records.size());
+    for (int record : records)
+        if (hasPrintableName(record))
+            out.push_back(record);
+    return out;
+}
+
 CardData CardSession::cardForRecord(int record, const CardChoices& choices) const
 {
     CardData card = cardSnapshot(record, choices);

@@ -86,6 +86,10 @@ public:
     void sortPublishers(const NameCompare& compare);
 
     // ---- cards ----
+    // Whether the record has a name to print (see hasPrintableName).
+    bool hasPrintableName(int record) const;
+    // The records of `records` that have a name to print, in order.
+    std::vector<int> printableOnly(const std::vector<int>& records) const;
     // The card of a record as the window sets it up, with the name and the
     // mobile number settled.
     CardData cardForRecord(int record, const CardChoices& choices) const;

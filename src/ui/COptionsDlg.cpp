@@ -3,6 +3,7 @@
 #include "app/StringTable.h"
 #include "layout/LayoutValue.h"
 #include "ui/CLayoutDetailsDlg.h"
+#include "ui/PrinterSetupDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -220,7 +221,7 @@ void COptionsDlg::openPrinterSetup()
     // The standard set-up is named like the button that opens it.
     const QString title = controlText(IdPrinter).remove(QLatin1Char('&')).simplified();
     const PrinterSetup standard = [title](QWidget* parent, QPrinter& printer) {
-        return CardPrinter::standardSetup(parent, printer, title);
+        return runPrinterSetupDialog(parent, printer, title);
     };
     (m_printer ? *m_printer : m_ownPrinter).runSetup(this, m_printerSetup ? m_printerSetup : standard);
 }

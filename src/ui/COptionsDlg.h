@@ -2,7 +2,7 @@
 
 #include "layout/CardLayout.h"
 #include "toolkit/CDialog.h"
-#include "ui/CardPrinter.h"
+#include "print/qt/CardPrinter.h"
 #include "ui/OptionsHandOver.h"
 
 #include <QString>

@@ -6,6 +6,7 @@
 #include "print/BodyPreview.h"
 #include "print/HeaderPreview.h"
 #include "print/PrintJob.h"
+#include "print/qt/DocumentWriter.h"
 #include "print/qt/QtDrawingSurface.h"
 #include "toolkit/CTypeAheadListBox.h"
 #include "toolkit/ProgramIcon.h"
@@ -14,12 +15,13 @@
 #include "ui/CHeaderPreview.h"
 #include "ui/CLayoutViewDlg.h"
 #include "ui/CPasswordDlg.h"
-#include "ui/CardPrinter.h"
+#include "print/qt/CardPrinter.h"
 
 #include <QCollator>
 #include <QCoreApplication>
 #include <QDate>
 #include <QKeySequence>
+#include <QPrinter>
 
 #include <memory>
 
@@ -59,6 +61,7 @@ CPublisherCardDlg::CPublisherCardDlg(PublisherCardConfig config, QWidget* parent
         };
     }
     m_printer.setOutputFile(m_config.printToPdf);
+    m_listCommands = std::make_unique<CardListCommands>(*this, m_config.listDialogs);
 }
 
 CPublisherCardDlg::~CPublisherCardDlg() = default;
@@ -339,13 +342,13 @@ void CPublisherCardDlg::onSysCommand(int command)
         openAboutBox();
         break;
     case kPreviewCommand:
-        showPrintPreview();
+        m_listCommands->showPrintPreview();
         break;
     case kPrintListCommand:
-        printWholeList();
+        m_listCommands->printWholeList();
         break;
     case kSavePdfCommand:
-        saveAsPdf();
+        m_listCommands->saveAsPdf();
         break;
     case kCalibrateCommand:
         openCalibration();
@@ -406,20 +409,9 @@ void CPublisherCardDlg::closeWindow()
 
 void CPublisherCardDlg::paintHeaderPreview(DrawingSurface& surface, const Rect& box)
 {
-    HeaderPreviewInput input;
-    input.table = &m_session.table();
-    input.extended = &m_session.extended();
-    input.selectedRecord = m_session.selectedRecord();
-    input.useFullName = m_session.useFullName();
-    input.lastNameFirst = m_session.lastNameFirst();
-    input.cardVersion = m_session.cardVersion();
-    input.dateFormat = m_session.dateFormat();
-    input.fullCard = m_session.fullCard();
-    input.previousServiceYear = m_session.previousServiceYear();
-    input.dates = m_session.dates();
-    input.language = m_session.language();
-    input.printHeader = isChecked(IdPrintHeader);
-    input.sexMarkOn = isChecked(IdSexMark);
+    // The card "&Imprimer" would print now, as the session makes it.
+    HeaderPreviewInput input
+        = headerPreviewInput(cardSnapshot(), m_session.table(), &m_session.extended(), m_session.useFullName());
 
     const HeaderPreviewResult result = quorvel::paintHeaderPreview(surface, box, input);
     if (!result.drawn)
@@ -434,19 +426,9 @@ void CPublisherCardDlg::paintHeaderPreview(DrawingSurface& surface, const Rect& 
 
 void CPublisherCardDlg::paintBodyPreview(DrawingSurface& surface, const Rect& box)
 {
-    BodyPreviewInput input;
-    input.table = &m_session.table();
-    input.remarks = &m_session.remarks();
     const int index = listSelectedIndex(IdList);
-    input.selection = index < 0 ? -1 : listItemData(IdList, index);
-    input.previousYearBox = isChecked(IdPreviousYear);
-    input.previousServiceYear = m_session.previousServiceYear();
-    for (int i = 0; i < 12; ++i)
-        input.monthOn[i] = isChecked(IdFirstMonth + i);
-    input.totalsOn = isChecked(IdTotals);
-    input.fullCard = m_session.fullCard();
-    input.dates = m_session.dates();
-    input.language = m_session.language();
+    const BodyPreviewInput input = bodyPreviewInput(cardSnapshot(), index < 0 ? -1 : listItemData(IdList, index),
+                                                    isChecked(IdPreviousYear));
     quorvel::paintBodyPreview(surface, box, input);
 }
 
@@ -530,32 +512,26 @@ namespace quorvel {
 
 void CPublisherCardDlg::PrintCard()
 {
-    if (trimmed(composeName(m_session.table(), m_session.selectedRecord(), m_session.lastNameFirst(),
-                            m_session.language()))
-            .empty())
+    if (!m_session.hasPrintableName(m_session.selectedRecord()))
         return;
 
-    CardPrinter::Start start = printer().begin(QStringLiteral("Card Header"));
-    switch (start.status) {
-    case CardPrinter::Status::NoPrinter:
+    CardPrinter::Target target = printer().prepare(QStringLiteral("Card Header"));
+    if (!target.printer) {
         messageBox(this, QStringLiteral("No Printer"));
         return;
-    case CardPrinter::Status::NoSurface:
+    }
+    const std::unique_ptr<DocumentWriter> writer = DocumentWriter::pagedDevice(*target.printer);
+    if (!writer->open()) {
         messageBox(this, QStringLiteral("no hdc"));
         focusControl(IdList);
         return;
-    case CardPrinter::Status::Started:
-        break;
     }
-    {
-        // The header preview settles the name and mobile number when it
-        // paints, but a selection typed just before Enter may not have been
-        // painted yet: settle them now by the same rule, so the card never
-        // carries the previous publisher's name.
-        const CardData card = printedCard();
-        printCard(start.job->surface(), card);
-    }
-    start.job.reset(); // hands the page to the printing system
+    // The header preview settles the name and mobile number when it paints,
+    // but a selection typed just before Enter may not have been painted
+    // yet: settle them now by the same rule, so the card never carries the
+    // previous publisher's name.
+    writer->addCard(printedCard());
+    (void)writer->finish(); // hands the page to the printing system
     focusControl(IdList);
 }
 

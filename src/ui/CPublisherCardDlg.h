@@ -5,8 +5,9 @@
 #include "session/CardSession.h"
 #include "toolkit/CDialog.h"
 #include "ui/COptionsDlg.h"
-#include "ui/CardListPrinter.h"
-#include "ui/CardPrinter.h"
+#include "ui/CardListCommands.h"
+#include "ui/CardListDialogs.h"
+#include "print/qt/CardPrinter.h"
 #include "ui/OptionsHandOver.h"
 
 #include <QString>
@@ -18,7 +19,6 @@
 #include <string>
 #include <vector>
 
-class QPageSize;
 class QPrinter;
 
 namespace quorvel {
@@ -130,9 +130,7 @@ public:
     // and mobile number settled now; the window keeps both.
     CardData printedCard();
     // The context menu's list commands.
-    void showPrintPreview();
-    void printWholeList();
-    void saveAsPdf();
+    CardListCommands& listCommands() { return *m_listCommands; }
     // The card stock calibration assistant; OK replaces the margins as
     // "Options" would.
     void openCalibration();
@@ -172,19 +170,11 @@ private:
     void onFullCardClicked();
     void onOptions();
     void closeWindow();
-    bool hasPrintableName(int record) const;
-    std::vector<int> printableOnly(const std::vector<int>& records) const;
-    // The printer the list commands print on, made ready as PrintCard's
-    // own (the set-up's configuration, the printable area's corner).
-    CardPrinter::Target openCardPrinter();
-    // "No Printer", as "&Imprimer" says it, and the focus back to the list.
-    void refuseWithoutPrinter();
-    QPageSize pdfPageSize();
-    CardListDialogs& listDialogs();
 
     PublisherCardConfig m_config;
     CardSession m_session;
     CardPrinter m_printer;
+    std::unique_ptr<CardListCommands> m_listCommands;
     int m_charset = 0;
     CHeaderPreview* m_headerPreview = nullptr;
     CBodyPreview* m_bodyPreview = nullptr;

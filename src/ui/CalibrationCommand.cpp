@@ -5,11 +5,14 @@
 
 #include "app/ProgramTexts.h"
 #include "print/CalibrationSheet.h"
-#include "print/qt/QtDrawingSurface.h"
+#include "print/qt/CardPrinter.h"
+#include "print/qt/DocumentWriter.h"
 #include "ui/CCalibrationDlg.h"
 
 #include <QFileInfo>
 #include <QPrinter>
+
+#include <memory>
 
 namespace quorvel {
 
@@ -17,22 +20,24 @@ QString CPublisherCardDlg::printCalibrationSheet()
 {
     // The margins, layout and language the next card would print with.
     const CardData card = cardSnapshot();
-    CardPrinter::Start start = printer().begin(QString::fromUtf8(programText(ProgramText::CalibrationSheetDocument)));
-    switch (start.status) {
-    case CardPrinter::Status::NoPrinter:
+    CardPrinter::Target target = printer().prepare(QString::fromUtf8(programText(ProgramText::CalibrationSheetDocument)));
+    if (!target.printer) {
         messageBox(this, QStringLiteral("No Printer"));
         return {};
-    case CardPrinter::Status::NoSurface:
+    }
+    const std::unique_ptr<DocumentWriter> writer = DocumentWriter::pagedDevice(*target.printer);
+    if (!writer->open()) {
         messageBox(this, QStringLiteral("no hdc"));
         return {};
-    case CardPrinter::Status::Started:
-        break;
     }
-    const QPrinter& target = start.job->printer();
+    const QPrinter& device = *target.printer;
     const QString shownName
-        = target.outputFileName().isEmpty() ? target.printerName() : QFileInfo(target.outputFileName()).fileName();
-    renderCalibrationSheet(start.job->surface(), card);
-    start.job.reset(); // hands the page to the printing system
+        = device.outputFileName().isEmpty() ? device.printerName() : QFileInfo(device.outputFileName()).fileName();
+    writer->addPage([&](DrawingSurface& surface) { renderCalibrationSheet(surface, card); });
+    if (writer->finish() != DocumentWriter::Status::Written) {
+        messageBox(this, QStringLiteral("no hdc"));
+        return {};
+    }
     return QString::fromUtf8(programText(ProgramText::CalibrationSheetSent)).arg(shownName);
 }
 

@@ -1,28 +1,24 @@
 // The window's commands beyond "&Imprimer": the preview of the card it
 // would print, every card of the list in one print job, and the card or
-// the list saved as a PDF file. They take their cards through
-// listedRecords and cardForRecord only, and print on the window's printer
-// made ready by openCardPrinter, the way PrintCard prints one card.
-#include "ui/CPublisherCardDlg.h"
+// the list saved as a PDF file. They take their cards from the window
+// (listedRecords, cardForRecord) and write them through the document
+// writer on the window's printer, the way "&Imprimer" prints one card.
+#include "ui/CardListCommands.h"
 
 #include "app/ProgramTexts.h"
 #include "data/NameFormat.h"
-#include "print/CardText.h"
-#include "ui/CardListPrinter.h"
+#include "print/qt/DocumentWriter.h"
+#include "print/qt/SpooledPrinterJob.h"
+#include "ui/CPublisherCardDlg.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
-#include <QMarginsF>
 #include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPrinterInfo>
-#include <QSaveFile>
 
 namespace quorvel {
 
@@ -42,45 +38,37 @@ QString fileNamePart(QString name)
 
 } // namespace
 
-bool CPublisherCardDlg::hasPrintableName(int record) const
+CardListCommands::CardListCommands(CPublisherCardDlg& window, CardListDialogs dialogs)
+    : m_window(window), m_dialogs(std::move(dialogs))
 {
-    return !trimmed(composeName(m_session.table(), record, m_session.lastNameFirst(), m_session.language())).empty();
 }
 
-std::vector<int> CPublisherCardDlg::printableOnly(const std::vector<int>& records) const
+const CardSession& CardListCommands::session() const { return m_window.session(); }
+
+CardPrinter::Target CardListCommands::openCardPrinter()
 {
-    std::vector<int> out;
-    out.reserve(records.size());
-    for (int record : records)
-        if (record >= 1 && hasPrintableName(record))
-            out.push_back(record);
-    return out;
+    return m_window.printer().prepare(QStringLiteral("Card Header"));
 }
 
-CardPrinter::Target CPublisherCardDlg::openCardPrinter()
+void CardListCommands::refuseWithoutPrinter()
 {
-    return printer().prepare(QStringLiteral("Card Header"));
+    CDialog::messageBox(&m_window, QStringLiteral("No Printer"));
+    m_window.focusControl(CPublisherCardDlg::IdList);
 }
 
-void CPublisherCardDlg::refuseWithoutPrinter()
+CardListDialogs& CardListCommands::listDialogs()
 {
-    messageBox(this, QStringLiteral("No Printer"));
-    focusControl(IdList);
+    completeWithStandardDialogs(m_dialogs);
+    return m_dialogs;
 }
 
-CardListDialogs& CPublisherCardDlg::listDialogs()
-{
-    completeWithStandardDialogs(m_config.listDialogs);
-    return m_config.listDialogs;
-}
-
-void CPublisherCardDlg::showPrintPreview()
+void CardListCommands::showPrintPreview()
 {
     CardListDialogs& dialogs = listDialogs();
     const QString title = text(ProgramText::PreviewTitle);
-    if (m_session.selectedRecord() < 1 || !hasPrintableName(m_session.selectedRecord())) {
-        dialogs.inform(this, title, text(ProgramText::NothingToPrint));
-        focusControl(IdList);
+    if (session().selectedRecord() < 1 || !session().hasPrintableName(session().selectedRecord())) {
+        dialogs.inform(&m_window, title, text(ProgramText::NothingToPrint));
+        m_window.focusControl(CPublisherCardDlg::IdList);
         return;
     }
     CardPrinter::Target target = openCardPrinter();
@@ -91,16 +79,15 @@ void CPublisherCardDlg::showPrintPreview()
     }
     // The card as "&Imprimer" would print it now, settled once so the
     // preview and a print from it are the same page.
-    const int record = m_session.selectedRecord();
-    const CardData card = cardForRecord(record);
-    QPrintPreviewDialog preview(printer, this);
+    const int record = session().selectedRecord();
+    const CardData card = m_window.cardForRecord(record);
+    QPrintPreviewDialog preview(printer, &m_window);
     preview.setWindowTitle(title);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* page) {
-        QPainter painter;
-        if (!painter.begin(page))
-            return;
-        drawCardPages(*page, painter, 0, {record}, [&](int) { return card; }, nullptr);
-        painter.end();
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* page) {
+        const std::unique_ptr<DocumentWriter> writer = DocumentWriter::pagedDevice(*page);
+        if (writer->open())
+            writer->addCard(card);
+        (void)writer->finish(); // the preview shows what was drawn; nothing leaves the window
     });
     // True size on the screen: one inch of paper is one inch of screen. The
     // toolbar's "fit" buttons, pressed by default, no longer say the truth.
@@ -117,22 +104,22 @@ void CPublisherCardDlg::showPrintPreview()
         }
     }
     dialogs.runPreview(preview);
-    focusControl(IdList);
+    m_window.focusControl(CPublisherCardDlg::IdList);
 }
 
-void CPublisherCardDlg::printWholeList()
+void CardListCommands::printWholeList()
 {
     CardListDialogs& dialogs = listDialogs();
     const QString title = text(ProgramText::PrintListTitle);
     // Blank names give no page: they are left out of the count the user
     // confirms and of the progress, and reported at the end.
-    const std::vector<int> listed = listedRecords();
-    const std::vector<int> records = printableOnly(listed);
+    const std::vector<int> listed = m_window.listedRecords();
+    const std::vector<int> records = session().printableOnly(listed);
     const int printable = static_cast<int>(records.size());
     const int blank = static_cast<int>(listed.size()) - printable;
     if (printable == 0) {
-        dialogs.inform(this, title, text(ProgramText::NothingToPrint));
-        focusControl(IdList);
+        dialogs.inform(&m_window, title, text(ProgramText::NothingToPrint));
+        m_window.focusControl(CPublisherCardDlg::IdList);
         return;
     }
     CardPrinter::Target target = openCardPrinter();
@@ -143,70 +130,78 @@ void CPublisherCardDlg::printWholeList()
     }
     const QString shownName = printer->outputFileName().isEmpty() ? printer->printerName()
                                                                   : QFileInfo(printer->outputFileName()).fileName();
-    if (!dialogs.confirm(this, title, text(ProgramText::PrintListQuestion).arg(printable).arg(shownName))) {
-        focusControl(IdList);
+    if (!dialogs.confirm(&m_window, title, text(ProgramText::PrintListQuestion).arg(printable).arg(shownName))) {
+        m_window.focusControl(CPublisherCardDlg::IdList);
         return;
     }
 
-    QPainter painter;
-    if (!painter.begin(printer)) {
-        messageBox(this, QStringLiteral("no hdc"));
-        focusControl(IdList);
+    // A printer queue gets the job only once every card is drawn, so that
+    // Cancel sends nothing at all. A file (for checks) is written as it
+    // goes: no page is begun after Cancel, those before it stay.
+    const bool toQueue = printer->outputFormat() == QPrinter::NativeFormat;
+    const std::unique_ptr<DocumentWriter> writer =
+        toQueue ? spooledPrinterJob(*printer) : DocumentWriter::pagedDevice(*printer);
+    if (!writer->open()) {
+        CDialog::messageBox(&m_window, QStringLiteral("no hdc"));
+        m_window.focusControl(CPublisherCardDlg::IdList);
         return;
     }
     CardRunResult result;
+    DocumentWriter::Status status = DocumentWriter::Status::Cancelled;
     {
-        std::unique_ptr<CardProgress> progress = dialogs.progress(this, title, printable);
-        result = drawCardPages(*printer, painter, 0, records, [this](int record) { return cardForRecord(record); },
-                               progress.get());
-        // No page is begun after Cancel. The pages finished before it are
-        // dropped where the print engine can abort a job; the toolkit's PDF
-        // and CUPS engines cannot, and hand them over as a shorter job.
-        if (result.cancelled)
-            printer->abort();
-        painter.end();
+        std::unique_ptr<CardProgress> progress = dialogs.progress(&m_window, title, printable);
+        result = writer->addCards(
+            records, [this](int record) { return m_window.cardForRecord(record); }, progress.get());
+        status = writer->finish();
     }
 
     QString summary;
     if (result.cancelled) {
-        summary = text(ProgramText::PrintListCancelled).arg(result.printed);
+        summary = toQueue ? text(ProgramText::PrintListCancelledNothingSent)
+                          : text(ProgramText::PrintListCancelled).arg(result.printed);
+    } else if (status == DocumentWriter::Status::Refused || status == DocumentWriter::Status::CutShort) {
+        CDialog::messageBox(&m_window, text(ProgramText::PrintListRefused).arg(shownName, writer->errorString()));
+        m_window.focusControl(CPublisherCardDlg::IdList);
+        return;
     } else {
         summary = text(ProgramText::PrintListDone).arg(result.printed);
         if (blank + result.skipped > 0)
             summary += QLatin1Char('\n') + text(ProgramText::BlankNamesSkipped).arg(blank + result.skipped);
     }
-    dialogs.inform(this, title, summary);
-    focusControl(IdList);
+    dialogs.inform(&m_window, title, summary);
+    m_window.focusControl(CPublisherCardDlg::IdList);
 }
 
-void CPublisherCardDlg::saveAsPdf()
+void CardListCommands::saveAsPdf()
 {
     CardListDialogs& dialogs = listDialogs();
     const QString title = text(ProgramText::SavePdfTitle);
-    const std::vector<int> records = listedRecords();
-    const int year = m_session.previousServiceYear() ? m_session.dates().serviceYearNumber - 1 : m_session.dates().serviceYearNumber;
+    const std::vector<int> records = m_window.listedRecords();
+    const int year = session().previousServiceYear() ? session().dates().serviceYearNumber - 1
+                                                     : session().dates().serviceYearNumber;
 
     PdfRequest request;
-    const QString folder =
-        m_config.dataDirectory.empty() ? QDir::currentPath() : QString::fromStdString(m_config.dataDirectory.string());
+    const QString folder = session().dataDirectory().empty()
+                               ? QDir::currentPath()
+                               : QString::fromStdString(session().dataDirectory().string());
     request.folder = QDir(folder).absolutePath();
     request.listFileName = text(ProgramText::SavePdfListFileName).arg(year);
     request.listCount = static_cast<int>(records.size());
-    if (m_session.selectedRecord() >= 1 && hasPrintableName(m_session.selectedRecord())) {
-        request.cardName =
-            QString::fromStdString(trimmed(composeName(m_session.table(), m_session.selectedRecord(), m_session.lastNameFirst(), m_session.language())));
+    if (session().selectedRecord() >= 1 && session().hasPrintableName(session().selectedRecord())) {
+        request.cardName = QString::fromStdString(trimmed(composeName(
+            session().table(), session().selectedRecord(), session().lastNameFirst(), session().language())));
         request.cardFileName = text(ProgramText::SavePdfCardFileName).arg(year).arg(fileNamePart(request.cardName));
     }
-    const std::optional<PdfChoice> choice = dialogs.choosePdf(this, request);
-    focusControl(IdList);
+    const std::optional<PdfChoice> choice = dialogs.choosePdf(&m_window, request);
+    m_window.focusControl(CPublisherCardDlg::IdList);
     if (!choice || choice->path.isEmpty())
         return;
 
-    const std::vector<int> wanted = choice->wholeList ? records : std::vector<int>{m_session.selectedRecord()};
-    const std::vector<int> chosen = printableOnly(wanted);
+    const std::vector<int> wanted = choice->wholeList ? records : std::vector<int>{session().selectedRecord()};
+    const std::vector<int> chosen = session().printableOnly(wanted);
     const int blank = static_cast<int>(wanted.size() - chosen.size());
     if (chosen.empty()) {
-        dialogs.inform(this, title, text(ProgramText::NothingToPrint));
+        dialogs.inform(&m_window, title, text(ProgramText::NothingToPrint));
         return;
     }
 
@@ -214,53 +209,47 @@ void CPublisherCardDlg::saveAsPdf()
     if (target.exists() || target.isSymLink()) {
         // A link is followed to its file; anything but a file stays as it is.
         if (!QFileInfo(target.canonicalFilePath()).isFile()) {
-            messageBox(this, text(ProgramText::SavePdfNotAFile).arg(target.fileName()));
+            CDialog::messageBox(&m_window, text(ProgramText::SavePdfNotAFile).arg(target.fileName()));
             return;
         }
-        if (!dialogs.confirm(this, title, text(ProgramText::SavePdfReplace).arg(target.fileName())))
+        if (!dialogs.confirm(&m_window, title, text(ProgramText::SavePdfReplace).arg(target.fileName())))
             return;
     }
 
-    // Written whole or not at all: the pages go to a temporary file beside
-    // the target, renamed over it only once the last page is done.
-    QSaveFile file(choice->path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        messageBox(this, text(ProgramText::SavePdfFailed).arg(target.fileName(), file.errorString()));
-        return;
-    }
+    // Written whole or not at all: a failure or Cancel leaves no file.
+    const std::unique_ptr<DocumentWriter> writer
+        = DocumentWriter::pdfFile(choice->path, pdfPageSize(), CPublisherCardDlg::kPdfResolution, QStringLiteral("Quorvel"));
     CardRunResult result;
-    {
-        QPdfWriter writer(&file);
-        writer.setPageSize(pdfPageSize());
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(kPdfResolution);
-        writer.setCreator(QStringLiteral("Quorvel"));
-        writer.setTitle(QStringLiteral("Card Header"));
-        QPainter painter(&writer);
+    if (writer->open()) {
         std::unique_ptr<CardProgress> progress;
         if (chosen.size() > 1)
-            progress = dialogs.progress(this, title, static_cast<int>(chosen.size()));
-        result = drawCardPages(writer, painter, kPdfResolution, chosen,
-                               [this](int record) { return cardForRecord(record); }, progress.get());
-        painter.end();
+            progress = dialogs.progress(&m_window, title, static_cast<int>(chosen.size()));
+        result = writer->addCards(
+            chosen, [this](int record) { return m_window.cardForRecord(record); }, progress.get());
     }
-    if (result.cancelled || result.printed == 0) {
-        file.cancelWriting();
-        file.commit(); // removes the temporary file; the target is left as it was
-        dialogs.inform(this, title, text(ProgramText::SavePdfCancelled));
+    switch (writer->finish()) {
+    case DocumentWriter::Status::Written:
+        break;
+    case DocumentWriter::Status::Cancelled:
+    case DocumentWriter::Status::NothingPrinted:
+        dialogs.inform(&m_window, title, text(ProgramText::SavePdfCancelled));
         return;
-    }
-    if (!file.commit()) {
-        messageBox(this, text(ProgramText::SavePdfFailed).arg(target.fileName(), file.errorString()));
+    case DocumentWriter::Status::CutShort:
+        CDialog::messageBox(
+            &m_window, text(ProgramText::SavePdfFailed).arg(target.fileName(), text(ProgramText::SavePdfCutShort)));
+        return;
+    case DocumentWriter::Status::CannotOpen:
+    case DocumentWriter::Status::Refused:
+        CDialog::messageBox(&m_window, text(ProgramText::SavePdfFailed).arg(target.fileName(), writer->errorString()));
         return;
     }
     QString summary = text(ProgramText::SavePdfDone).arg(result.printed).arg(target.fileName());
     if (blank + result.skipped > 0)
         summary += QLatin1Char('\n') + text(ProgramText::BlankNamesSkipped).arg(blank + result.skipped);
-    dialogs.inform(this, title, summary);
+    dialogs.inform(&m_window, title, summary);
 }
 
-QPageSize CPublisherCardDlg::pdfPageSize()
+QPageSize CardListCommands::pdfPageSize()
 {
     // The paper of the printer the cards would go to; A4 when there is none.
     if (const CardPrinter::Target target = openCardPrinter(); target.printer && target.printer->pageLayout().isValid())

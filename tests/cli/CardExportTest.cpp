@@ -197,6 +197,7 @@ const Failure kFailures[] = {
     {"MonthOutOfRange", "--output x.pdf --months 13", ExitUsage},
     {"MarginTooLarge", "--output x.pdf --left-margin 12.5", ExitUsage},
     {"NoSuchDay", "--output x.pdf --today 2024-02-30", ExitUsage},
+    {"NoLeapDayIn2025", "--output x.pdf --today 2025-02-29", ExitUsage},
     {"TwoSelections", "--output x.pdf --all --name A", ExitUsage},
     {"UnknownOption", "--output x.pdf --bogus", ExitUsage},
     {"NoSuchRecord", "--output x.pdf --publisher 99", ExitNoPublisher},
@@ -486,6 +487,51 @@ TEST_F(Exporter, TheProgramPrintsInItsWorkingDirectory)
     EXPECT_NE(out.find("Usage: quorvel-print"), std::string::npos) << out;
     EXPECT_EQ(runProgram("--help", out), ExitOk);
     EXPECT_NE(out.find("Exit codes"), std::string::npos);
+}
+
+// Started outside the congregation's folder: the message names the missing
+// publisher file and the folder looked in; --data points at the data.
+TEST_F(Exporter, OutsideADataFolderSaysWhatIsMissingAndWhere)
+{
+    const fs::path data = dir / "assemblee";
+    const fs::path elsewhere = dir / "ailleurs";
+    fs::create_directory(elsewhere);
+    {
+        datawriter::Congregation c;
+        c.publishers.push_back(publisher("Jean", "Dupont", 1));
+        fs::create_directory(data);
+        c.writeTo(data);
+    }
+    std::string out;
+    EXPECT_EQ(runProgramIn(elsewhere, "", "--output x.pdf --today 2024-12-05", out), ExitNoPublisher) << out;
+    EXPECT_NE(out.find("tdat9.bin"), std::string::npos) << out;
+    EXPECT_NE(out.find(elsewhere.string()), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(elsewhere / "x.pdf"));
+
+    EXPECT_EQ(runProgramIn(elsewhere, "", "--data '" + data.string() + "' --output x.pdf --today 2024-12-05", out),
+              ExitOk)
+        << out;
+    EXPECT_EQ(readAll(elsewhere / "x.pdf").substr(0, 5), "%PDF-");
+    EXPECT_FALSE(fs::exists(data / "x.pdf"));
+
+    EXPECT_EQ(runProgramIn(elsewhere, "", "--data '" + elsewhere.string() + "' --output y.pdf", out), ExitNoPublisher)
+        << out;
+    EXPECT_NE(out.find(elsewhere.string()), std::string::npos) << out;
+}
+
+// "--months none" prints the card the window prints just after it opens:
+// no month row at all.
+TEST_F(Exporter, MonthsNonePrintsNoMonth)
+{
+    writeCongregation();
+    std::string out;
+    ASSERT_EQ(run("--output all.pdf --today 2024-12-05", &out), ExitOk) << out;
+    ASSERT_EQ(run("--output none.pdf --today 2024-12-05 --months none", &out), ExitOk) << out;
+    const std::string every = pdfText(dir / "all.pdf");
+    const std::string none = pdfText(dir / "none.pdf");
+    EXPECT_NE(every.find("14"), std::string::npos) << every; // October's figure
+    EXPECT_EQ(none.find("14"), std::string::npos) << none;
+    EXPECT_NE(none.find("Dupont"), std::string::npos) << none; // the header is there
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "WindowFixture.h"
 
 #include "app/AppSettings.h"
+#include "app/ProgramTexts.h"
 #include "ui/COptionsDlg.h"
 #include "ui/CPublisherCardDlg.h"
 
@@ -212,6 +213,122 @@ TEST(CupsPrinting, PaperChosenInTheSetUpArrives)
     EXPECT_NEAR(shift.dy, 0, 1);
     EXPECT_GT(shift.share, 0.6);
 }
+
+// Before the user confirms a set-up, "&Imprimer" prints on the default
+// queue with the queue's own default paper, even where the queue also
+// offers the toolkit's A4.
+struct QueueDefaultRow {
+    const char* name;
+    std::vector<Paper> papers; // the first is the PPD's default
+    const char* queueDefault;  // the queue's default media set on the server; null: none
+    Paper expected;
+};
+void PrintTo(const QueueDefaultRow& row, std::ostream* out) { *out << row.name; }
+
+const QueueDefaultRow kQueueDefaultRows[] = {
+    {"LetterByTheDriver", {kLetterPaper, kA4Paper}, nullptr, kLetterPaper},
+    {"CardStockSetOnTheQueue", {kA4Paper, kA6Paper}, "A6", kA6Paper},
+};
+
+class QueueDefaultPaper : public ::testing::TestWithParam<QueueDefaultRow> {};
+
+TEST_P(QueueDefaultPaper, PrintsOnTheQueuesDefaultPaperUntilASetUpIsConfirmed)
+{
+    const QueueDefaultRow& row = GetParam();
+    TestQueue queue("paper", row.papers, 0);
+    REQUIRE_QUEUE(queue);
+    if (row.queueDefault)
+        cupstest::shell("lpadmin -p '" + queue.name() + "' -o media-default=" + row.queueDefault);
+    // This queue is the default of this test program only.
+    ::setenv("PRINTER", queue.name().c_str(), 1);
+    PrintingWindow f;
+    CPublisherCardDlg& w = f.open(2024, 12);
+    f.paint();
+    ASSERT_EQ(w.printer().configured(), nullptr);
+    f.pressPrint();
+    ::unsetenv("PRINTER");
+    EXPECT_EQ(f.messages, std::vector<QString>{});
+
+    std::string why;
+    const fs::path printed = queue.waitForPdf(60s, why);
+    ASSERT_FALSE(printed.empty()) << why;
+    const PdfInfo info = pdfInfo(printed);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.width, row.expected.width, 2);
+    EXPECT_NEAR(info.height, row.expected.height, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(CupsPrinting, QueueDefaultPaper, ::testing::ValuesIn(kQueueDefaultRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Cancels once a number of cards is done, as a person pressing Cancel.
+struct CancelAfter : CardProgress {
+    int after;
+    int done = 0;
+    explicit CancelAfter(int n) : after(n) {}
+    void setDone(int d, int) override { done = d; }
+    bool cancelled() const override { return after > 0 && done >= after; }
+};
+
+// "Imprimer toutes les fiches de la liste…" hands the queue one whole job
+// with the set-up's paper, or nothing at all after Cancel.
+struct ListJobRow {
+    const char* name;
+    int cancelAfter; // 0: never
+    int expectedPages; // 0: no job at all
+};
+void PrintTo(const ListJobRow& row, std::ostream* out) { *out << row.name; }
+
+const ListJobRow kListJobRows[] = {
+    {"Complete", 0, 4},
+    {"CancelledHalfWay", 2, 0},
+};
+
+class ListJob : public ::testing::TestWithParam<ListJobRow> {};
+
+TEST_P(ListJob, TheQueueGetsEveryCardOrNone)
+{
+    const ListJobRow& row = GetParam();
+    TestQueue queue("list", {kLetterPaper, kA6Paper}, 0);
+    REQUIRE_QUEUE(queue);
+    PrintingWindow f;
+    f.congregation.publishers = {uitest::person("Anne", "Dupont", 101), uitest::person("Paul", "Durand", 102),
+                                 uitest::person("Luc", "Martin", 103), uitest::person("Zoe", "Bernard", 104)};
+    std::vector<QString> reports;
+    CardListDialogs& d = f.config.listDialogs;
+    d.confirm = [](QWidget*, const QString&, const QString&) { return true; };
+    d.inform = [&](QWidget*, const QString&, const QString& report) { reports.push_back(report); };
+    d.progress = [&](QWidget*, const QString&, int) -> std::unique_ptr<CardProgress> {
+        return std::make_unique<CancelAfter>(row.cancelAfter);
+    };
+    CPublisherCardDlg& w = f.open(2024, 12);
+    const QString name = QString::fromStdString(queue.name());
+    f.setUpPrinter([&](QWidget*, QPrinter& p) {
+        p.setPrinterName(name);
+        p.setPageSize(QPageSize(QPageSize::A6));
+        return true;
+    });
+    w.runSystemCommand(CPublisherCardDlg::kPrintListCommand);
+    EXPECT_TRUE(f.messages.empty());
+    ASSERT_EQ(reports.size(), 1u);
+
+    std::string why;
+    const fs::path printed = queue.waitForPdf(row.expectedPages > 0 ? 60s : 10s, why);
+    if (row.expectedPages == 0) {
+        EXPECT_TRUE(printed.empty()) << "a job reached the queue after Cancel: " << pdfInfo(printed).pages
+                                     << " page(s) titled " << pdfInfo(printed).title;
+        EXPECT_EQ(reports[0], QString::fromUtf8(programText(ProgramText::PrintListCancelledNothingSent)));
+        return;
+    }
+    ASSERT_FALSE(printed.empty()) << why;
+    const PdfInfo info = pdfInfo(printed);
+    EXPECT_EQ(info.pages, row.expectedPages);
+    EXPECT_NEAR(info.width, kA6Paper.width, 2);
+    EXPECT_NEAR(info.height, kA6Paper.height, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(CupsPrinting, ListJob, ::testing::ValuesIn(kListJobRows),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CupsPrinting, NoQueueAtAllSaysNoPrinter)
 {

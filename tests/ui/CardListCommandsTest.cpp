@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quorvel {
@@ -500,6 +504,85 @@ TEST(CardListPdf, UnwritableFolderIsReported)
     EXPECT_TRUE(f.messages[0].startsWith(QStringLiteral("Impossible d'écrire « x.pdf »"))) << f.messages[0].toStdString();
     EXPECT_TRUE(f.reports.empty());
 }
+
+// Where "Enregistrer en PDF…" cannot write the whole file. Each case runs
+// in a child process, so that the file-size limit and the mount stay there.
+struct CutShortRow {
+    const char* name;
+    bool smallDisk; // a full small disk; else a file-size limit
+    bool existing;  // a file of that name is there before
+};
+void PrintTo(const CutShortRow& row, std::ostream* out) { *out << row.name; }
+
+const CutShortRow kCutShortRows[] = {
+    {"FileSizeLimit", false, false},
+    {"FileSizeLimitOverAnExistingFile", false, true},
+    {"FullSmallDisk", true, false},
+};
+
+class CardListPdfCutShort : public ::testing::TestWithParam<CutShortRow> {};
+
+TEST_P(CardListPdfCutShort, SaysSoAndLeavesNoFileNorTemporaryFile)
+{
+    const CutShortRow& row = GetParam();
+    ListWindow f;
+    const fs::path out = f.dir / "out";
+    fs::create_directory(out);
+    bool mounted = false;
+    if (row.smallDisk) {
+        mounted = ::mount("tmpfs", out.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+        if (!mounted)
+            GTEST_SKIP() << "this machine does not allow a tmpfs mount";
+        // Almost full: a few kilobytes are left, less than the document needs.
+        quorvel::testing::writeBytes(out / "filler", std::string(60 * 1024, 'x'));
+    }
+    const fs::path target = out / "liste.pdf";
+    if (row.existing)
+        quorvel::testing::writeBytes(target, "old contents");
+    f.pdfChoice = PdfChoice{QString::fromStdString(target.string()), true};
+    CPublisherCardDlg& w = f.open();
+
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(60);
+        if (!row.smallDisk) {
+            // As the programs do at start-up: the write fails instead.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4 * 1024, 4 * 1024};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(90);
+        }
+        w.runSystemCommand(CPublisherCardDlg::kSavePdfCommand);
+        const QString expected
+            = text(ProgramText::SavePdfFailed).arg(QStringLiteral("liste.pdf"), text(ProgramText::SavePdfCutShort));
+        const bool said = f.messages == std::vector<QString>{expected};
+        const bool quiet = f.reports.empty(); // no "page(s) enregistrée(s)"
+        for (const QString& message : f.messages)
+            std::fprintf(stderr, "message: %s\n", qPrintable(message));
+        for (const QString& report : f.reports)
+            std::fprintf(stderr, "report: %s\n", qPrintable(report));
+        ::_exit(said && quiet ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (mounted) {
+        fs::remove(out / "filler");
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the window did not report the failure as expected";
+    if (row.existing) {
+        EXPECT_EQ(readBytes(target), "old contents");
+        EXPECT_EQ(filesIn(out), std::vector<std::string>{"liste.pdf"});
+    } else {
+        EXPECT_EQ(filesIn(out), std::vector<std::string>{}); // neither the file nor a temporary one
+    }
+    if (mounted)
+        ::umount2(out.c_str(), MNT_DETACH);
+}
+
+INSTANTIATE_TEST_SUITE_P(CardListPdf, CardListPdfCutShort, ::testing::ValuesIn(kCutShortRows),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- preview ----
 

@@ -2,11 +2,13 @@
 // confirmed or cancelled set-up leaves, and the French of the toolkit.
 #include "support/TempDir.h"
 #include "print/qt/QtDrawingSurface.h"
-#include "ui/CardPrinter.h"
+#include "print/qt/CardPrinter.h"
 #include "start/ToolkitTranslations.h"
+#include "ui/PrinterSetupDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPainter>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -43,7 +45,7 @@ bool runStandardSetup(QPrinter& printer, const std::function<void(QPrintDialog&)
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     });
-    const bool confirmed = CardPrinter::standardSetup(nullptr, printer, title);
+    const bool confirmed = runPrinterSetupDialog(nullptr, printer, title);
     EXPECT_TRUE(seen);
     return confirmed;
 }
@@ -163,9 +165,9 @@ TEST(CardPrinterRun, AConfigurationWithoutAQueueHasNoPrinter)
         p.setPageSize(QPageSize(QPageSize::A6));
         return true;
     }));
-    const CardPrinter::Start start = printer.begin(QStringLiteral("Card Header"));
-    EXPECT_EQ(start.status, CardPrinter::Status::NoPrinter);
-    EXPECT_EQ(start.job, nullptr);
+    const CardPrinter::Target target = printer.prepare(QStringLiteral("Card Header"));
+    EXPECT_EQ(target.status, CardPrinter::Status::NoPrinter);
+    EXPECT_EQ(target.printer, nullptr);
 }
 
 TEST(CardPrinterRun, AFileHasNoBandAndStartsAtTheSheetsCorner)
@@ -179,9 +181,11 @@ TEST(CardPrinterRun, AFileHasNoBandAndStartsAtTheSheetsCorner)
     }));
     printer.setOutputFile(QString::fromStdString(pdf.string()));
     {
-        CardPrinter::Start start = printer.begin(QStringLiteral("Card Header"));
-        ASSERT_EQ(start.status, CardPrinter::Status::Started);
-        QtDrawingSurface& surface = start.job->surface();
+        CardPrinter::Target target = printer.prepare(QStringLiteral("Card Header"));
+        ASSERT_EQ(target.status, CardPrinter::Status::Started);
+        QPainter painter;
+        ASSERT_TRUE(painter.begin(target.printer));
+        QtDrawingSurface surface(painter);
         surface.startDocument("Card Header");
         surface.startPage();
         TextAlign align;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/CardData.h"
+#include "print/qt/DocumentWriter.h"
 
 #include <QString>
 
@@ -9,21 +9,10 @@
 #include <optional>
 #include <vector>
 
-class QPagedPaintDevice;
-class QPainter;
 class QPrintPreviewDialog;
 class QWidget;
 
 namespace quorvel {
-
-// What a long run over the cards of the list shows while it works: the
-// cards done of the total, and whether the user asked to stop.
-class CardProgress {
-public:
-    virtual ~CardProgress() = default;
-    virtual void setDone(int done, int total) = 0;
-    virtual bool cancelled() const = 0;
-};
 
 // Where the cards of "Enregistrer en PDF" go, as chosen in the file dialog.
 struct PdfChoice {
@@ -58,23 +47,5 @@ struct CardListDialogs {
 
 // Fills every empty member of `dialogs` with the real dialog.
 void completeWithStandardDialogs(CardListDialogs& dialogs);
-
-// How a run over cards ended.
-struct CardRunResult {
-    int printed = 0; // pages drawn
-    int skipped = 0; // records whose name is blank: no page
-    bool cancelled = false;
-};
-
-// Draws the card of each record on a page of its own of one paged device
-// (a printer or a PDF writer), in the given order, on a surface made from
-// `painter` as a single card is printed. A record whose composed name is
-// blank gives no page. With a progress, the pending events are processed
-// before each page, so the window repaints and Cancel is seen; after Cancel
-// no further page is begun. `unitsPerInch` 0 takes the device's own
-// resolution.
-CardRunResult drawCardPages(QPagedPaintDevice& device, QPainter& painter, int unitsPerInch,
-                            const std::vector<int>& records, const std::function<CardData(int)>& cardFor,
-                            CardProgress* progress);
 
 } // namespace quorvel

@@ -1,11 +1,9 @@
 // Many cards in one paged document, and the real dialogs of the list
 // commands (confirmation, progress with Cancel, summary, the PDF file
 // dialog, the preview).
-#include "ui/CardListPrinter.h"
+#include "ui/CardListDialogs.h"
 
 #include "app/ProgramTexts.h"
-#include "print/PrintJob.h"
-#include "print/qt/QtDrawingSurface.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -13,8 +11,6 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QMessageBox>
-#include <QPagedPaintDevice>
-#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -126,42 +122,6 @@ void completeWithStandardDialogs(CardListDialogs& dialogs)
         dialogs.choosePdf = choosePdfFile;
     if (!dialogs.runPreview)
         dialogs.runPreview = [](QPrintPreviewDialog& preview) { preview.exec(); };
-}
-
-CardRunResult drawCardPages(QPagedPaintDevice& device, QPainter& painter, int unitsPerInch,
-                            const std::vector<int>& records, const std::function<CardData(int)>& cardFor,
-                            CardProgress* progress)
-{
-    CardRunResult result;
-    std::optional<QtDrawingSurface> surface;
-    if (unitsPerInch > 0)
-        surface.emplace(painter, unitsPerInch, unitsPerInch);
-    else
-        surface.emplace(painter);
-    // Each card after the first starts a new page of the same document.
-    surface->setPagedDevice(&device);
-
-    const int total = static_cast<int>(records.size());
-    for (int record : records) {
-        // Events first: the window repaints and a Cancel pressed during the
-        // last page is seen before another page is begun. A run without a
-        // progress dialog is one short card and leaves the events alone, so
-        // nothing the user does can start another run inside this one.
-        if (progress) {
-            QCoreApplication::processEvents();
-            if (progress->cancelled()) {
-                result.cancelled = true;
-                break;
-            }
-        }
-        if (printCard(*surface, cardFor(record)))
-            ++result.printed;
-        else
-            ++result.skipped;
-        if (progress)
-            progress->setDone(result.printed + result.skipped, total);
-    }
-    return result;
 }
 
 } // namespace quorvel
