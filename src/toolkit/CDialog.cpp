@@ -1,5 +1,6 @@
 #include "toolkit/CDialog.h"
 
+#include "toolkit/Accessibility.h"
 #include "toolkit/CSpinButton.h"
 #include "toolkit/COwnerDrawPanel.h"
 #include "toolkit/ProgramIcon.h"
@@ -158,6 +159,14 @@ CDialog::CDialog(int templateId, QWidget* parent, const ControlMakers& makers) :
         if (control.id != -1)
             fitToText(control.id, m_controls[control.id]);
     applyTabOrder();
+    makeReadable();
+}
+
+void CDialog::makeReadable()
+{
+    installAccessibleInterfaces();
+    nameControlsFromLabels(m_template.controls, m_order);
+    addKeyboardContextMenu(this);
 }
 
 CDialog::~CDialog() = default;
@@ -276,7 +285,9 @@ QWidget* CDialog::createControl(const ControlTemplate& control, const ControlMak
     }
     case ControlKind::Spin: {
         auto* spin = new CSpinButton(this);
-        spin->setFocusPolicy((control.style & StyleArrowKeys) ? Qt::ClickFocus : Qt::NoFocus);
+        // A spin button the arrow keys step is reached with Tab as well:
+        // someone without a mouse has no other way to it.
+        spin->setFocusPolicy((control.style & StyleArrowKeys) ? Qt::StrongFocus : Qt::NoFocus);
         return spin;
     }
     case ControlKind::OwnerDraw: {

@@ -2,6 +2,7 @@
 
 #include "print/qt/QtDrawingSurface.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -25,6 +26,25 @@ void CPreviewPanel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     QtDrawingSurface surface(painter);
     m_painter(surface, m_clientRect);
+}
+
+void CPreviewPanel::announceContentChange()
+{
+    if (!QAccessible::isActive())
+        return;
+    // A reader follows the description of what the panel shows; the table
+    // or the text is read afresh on the next visit.
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    if (showsTable()) {
+        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&reset);
+    } else {
+        const QString text = contentText();
+        QAccessibleTextUpdateEvent changed(this, 0, m_announcedText, text);
+        QAccessible::updateAccessibility(&changed);
+        m_announcedText = text;
+    }
 }
 
 } // namespace quorvel

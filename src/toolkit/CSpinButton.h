@@ -14,6 +14,9 @@ namespace quorvel {
 class CSpinButton : public QWidget {
     Q_OBJECT
 public:
+    // Steps of one Page Up or Page Down.
+    static constexpr int kPageSteps = 10;
+
     explicit CSpinButton(QWidget* parent = nullptr);
 
     void setRange(int bottom, int top);

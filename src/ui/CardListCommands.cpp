@@ -4,6 +4,7 @@
 // listedRecords and cardForRecord only, and print on the window's printer
 // made ready by openCardPrinter, the way PrintCard prints one card.
 #include "ui/CPublisherCardDlg.h"
+#include "ui/TrueSize.h"
 
 #include "app/ProgramTexts.h"
 #include "data/NameFormat.h"
@@ -94,7 +95,7 @@ void CPublisherCardDlg::showPrintPreview()
     const int record = m_session.selectedRecord();
     const CardData card = cardForRecord(record);
     QPrintPreviewDialog preview(printer, this);
-    preview.setWindowTitle(title);
+    preview.setWindowTitle(text(ProgramText::TrueSizeNote).arg(title));
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
         QPainter painter;
         if (!painter.begin(target))
@@ -102,10 +103,11 @@ void CPublisherCardDlg::showPrintPreview()
         drawCardPages(*target, painter, 0, {record}, [&](int) { return card; }, nullptr);
         painter.end();
     });
-    // True size on the screen: one inch of paper is one inch of screen. The
-    // toolbar's "fit" buttons, pressed by default, no longer say the truth.
+    // True size on the screen: one inch of paper is one inch of screen, by
+    // the screen's own resolution. The toolbar's "fit" buttons, pressed by
+    // default, no longer say the truth.
     if (auto* page = preview.findChild<QPrintPreviewWidget*>())
-        page->setZoomFactor(1.0);
+        page->setZoomFactor(trueSizeZoomFor(*this));
     for (const char* name : {"fitWidthAction", "fitPageAction"}) {
         if (auto* fit = preview.findChild<QAction*>(QLatin1String(name)); fit && fit->isChecked()) {
             QActionGroup* group = fit->actionGroup();
