@@ -1,8 +1,8 @@
 #include "toolkit/CDialog.h"
 
 #include "toolkit/Accessibility.h"
-#include "toolkit/CSpinButton.h"
 #include "toolkit/COwnerDrawPanel.h"
+#include "toolkit/CSpinButton.h"
 #include "toolkit/ProgramIcon.h"
 
 #include <QAbstractButton>

@@ -4,8 +4,8 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 
 namespace quorvel {
 

@@ -344,7 +344,8 @@ void QtDrawingSurface::fillDeviceLine(const QTransform& device, Point from, Poin
     const int x1 = pixel(device.map(QPointF(std::max(from.x, to.x), 0)).x());
     const int y0 = pixel(device.map(QPointF(0, std::min(from.y, to.y))).y());
     const int y1 = pixel(device.map(QPointF(0, std::max(from.y, to.y))).y());
-    const QRect pixels = from.y == to.y ? QRect(x0, y0, std::max(1, x1 - x0), 1) : QRect(x0, y0, 1, std::max(1, y1 - y0));
+    const QRect pixels
+        = from.y == to.y ? QRect(x0, y0, std::max(1, x1 - x0), 1) : QRect(x0, y0, 1, std::max(1, y1 - y0));
     // Back to units: the rectangle covers the centres of exactly those pixels.
     const QTransform back = device.inverted();
     const QColor colour = m_objects.at(m_pen.id).pen.color();
