@@ -98,72 +98,13 @@ public:
 
 // ---- preview panels ----
 
-// The header preview read as text.
-class PreviewTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
-public:
-    explicit PreviewTextAccessible(CPreviewPanel* panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
-
-    CPreviewPanel* panel() const { return static_cast<CPreviewPanel*>(widget()); }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    // The panel is disabled only so that it takes no clicks; what it shows
-    // is there to be read.
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.disabled = false;
-        s.readOnly = true;
-        return s;
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return panel()->contentText();
-        if (t == QAccessible::Description)
-            return panel()->contentText().section(u'\n', 0, 0);
-        return QAccessibleWidget::text(t);
-    }
-
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString all = panel()->contentText();
-        const int start = std::clamp(startOffset, 0, static_cast<int>(all.size()));
-        const int end
-            = endOffset < 0 ? static_cast<int>(all.size()) : std::clamp(endOffset, start, static_cast<int>(all.size()));
-        return all.mid(start, end - start);
-    }
-    QRect characterRect(int) const override { return {}; }
-    int characterCount() const override { return static_cast<int>(panel()->contentText().size()); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = offset;
-        *endOffset = offset;
-        return {};
-    }
-};
-
-class PreviewTableAccessible;
+class PreviewAccessible;
 
 // One cell of the body preview, row and column headers included in what a
 // reader can ask of it.
 class PreviewCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    PreviewCellAccessible(PreviewTableAccessible* table, int row, int column)
-        : m_table(table), m_row(row), m_column(column)
+    PreviewCellAccessible(PreviewAccessible* table, int row, int column) : m_table(table), m_row(row), m_column(column)
     {
     }
 
@@ -202,17 +143,18 @@ public:
     QAccessibleInterface* table() const override;
 
 private:
-    PreviewTableAccessible* m_table;
+    PreviewAccessible* m_table;
     int m_row;
     int m_column;
 };
 
-// The body preview read as a table: rows the months and the totals,
-// columns the figure kinds and the remarks.
-class PreviewTableAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+// A preview panel read as what it shows: a text (the header) or a table
+// (the body: rows the months and the totals, columns the figure kinds and
+// the remarks). The panel may be asked for before its owner has said which.
+class PreviewAccessible : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleTableInterface {
 public:
-    explicit PreviewTableAccessible(CPreviewPanel* panel) : QAccessibleWidget(panel, QAccessible::Table) {}
-    ~PreviewTableAccessible() override
+    explicit PreviewAccessible(CPreviewPanel* panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
+    ~PreviewAccessible() override
     {
         for (const auto& [key, id] : m_cells)
             QAccessible::deleteAccessibleInterface(id);
@@ -221,12 +163,19 @@ public:
     CPreviewPanel* panel() const { return static_cast<CPreviewPanel*>(widget()); }
     PanelTable content() const { return panel()->contentTable(); }
 
+    bool isTable() const { return panel()->showsTable(); }
+
+    QAccessible::Role role() const override { return isTable() ? QAccessible::Table : QAccessible::StaticText; }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TableInterface)
+        if (type == QAccessible::TableInterface && isTable())
             return static_cast<QAccessibleTableInterface*>(this);
+        if (type == QAccessible::TextInterface && !isTable())
+            return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
+    // The panel is disabled only so that it takes no clicks; what it shows
+    // is there to be read.
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
@@ -236,12 +185,44 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Description)
+        if (isTable() && t == QAccessible::Description)
             return content().caption;
+        if (!isTable() && t == QAccessible::Value)
+            return panel()->contentText();
+        if (!isTable() && t == QAccessible::Description)
+            return panel()->contentText().section(u'\n', 0, 0);
         return QAccessibleWidget::text(t);
     }
 
-    int childCount() const override { return rowCount() * columnCount(); }
+    // ---- as text ----
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString all = panel()->contentText();
+        const int size = static_cast<int>(all.size());
+        const int start = std::clamp(startOffset, 0, size);
+        const int end = endOffset < 0 ? size : std::clamp(endOffset, start, size);
+        return all.mid(start, end - start);
+    }
+    QRect characterRect(int) const override { return {}; }
+    int characterCount() const override { return static_cast<int>(panel()->contentText().size()); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = offset;
+        *endOffset = offset;
+        return {};
+    }
+
+    // ---- as a table ----
+    int childCount() const override { return isTable() ? rowCount() * columnCount() : 0; }
     QAccessibleInterface* child(int index) const override
     {
         const int columns = columnCount();
@@ -267,7 +248,7 @@ public:
         const auto key = std::make_pair(row, column);
         auto found = m_cells.find(key);
         if (found == m_cells.end()) {
-            auto* cell = new PreviewCellAccessible(const_cast<PreviewTableAccessible*>(this), row, column);
+            auto* cell = new PreviewCellAccessible(const_cast<PreviewAccessible*>(this), row, column);
             found = m_cells.emplace(key, QAccessible::registerAccessibleInterface(cell)).first;
         }
         return QAccessible::accessibleInterface(found->second);
@@ -332,11 +313,8 @@ QAccessibleInterface* toolkitAccessible(const QString&, QObject* object)
 {
     if (auto* spin = qobject_cast<CSpinButton*>(object))
         return new SpinButtonAccessible(spin);
-    if (auto* panel = qobject_cast<CPreviewPanel*>(object)) {
-        if (panel->showsTable())
-            return new PreviewTableAccessible(panel);
-        return new PreviewTextAccessible(panel);
-    }
+    if (auto* panel = qobject_cast<CPreviewPanel*>(object))
+        return new PreviewAccessible(panel);
     return nullptr;
 }
 

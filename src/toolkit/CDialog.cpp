@@ -139,6 +139,9 @@ bool isTextControl(const QWidget* widget)
 
 CDialog::CDialog(int templateId, QWidget* parent, const ControlMakers& makers) : QDialog(parent)
 {
+    // Before any control exists: a control asked for by a screen reader
+    // while it is made keeps the interface it got then.
+    installAccessibleInterfaces();
     if (auto loaded = loadDialogTemplate(templateId)) {
         m_template = std::move(*loaded);
         m_haveTemplate = true;
@@ -164,7 +167,6 @@ CDialog::CDialog(int templateId, QWidget* parent, const ControlMakers& makers) :
 
 void CDialog::makeReadable()
 {
-    installAccessibleInterfaces();
     nameControlsFromLabels(m_template.controls, m_order);
     addKeyboardContextMenu(this);
 }

@@ -8,10 +8,7 @@
 
 namespace quorvel {
 
-CPreviewPanel::CPreviewPanel(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+CPreviewPanel::CPreviewPanel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void CPreviewPanel::paintEvent(QPaintEvent* event)
 {
@@ -30,6 +27,7 @@ void CPreviewPanel::paintEvent(QPaintEvent* event)
 
 void CPreviewPanel::announceContentChange()
 {
+    emit contentAnnounced();
     if (!QAccessible::isActive())
         return;
     // A reader follows the description of what the panel shows; the table

@@ -48,6 +48,10 @@ public:
     // Tells a listening screen reader that the panel shows something new.
     void announceContentChange();
 
+signals:
+    // Sent by every announcement, a screen reader listening or not.
+    void contentAnnounced();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
