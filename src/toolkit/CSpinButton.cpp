@@ -1,6 +1,8 @@
 #include "toolkit/CSpinButton.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QToolButton>
 
 #include <algorithm>
@@ -62,6 +64,28 @@ void CSpinButton::keyPressEvent(QKeyEvent* event)
     const int direction = steps > 0 ? towardsTop() : -towardsTop();
     for (int i = 0; i < std::abs(steps); ++i)
         emit stepRequested(direction);
+}
+
+void CSpinButton::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    showFocus(true);
+}
+
+void CSpinButton::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    showFocus(false);
+}
+
+void CSpinButton::showFocus(bool focused)
+{
+    for (QToolButton* arrow : {m_up, m_down}) {
+        QPalette colours = palette();
+        if (focused)
+            colours.setColor(QPalette::Button, colours.color(QPalette::Highlight));
+        arrow->setPalette(colours);
+    }
 }
 
 void CSpinButton::resizeEvent(QResizeEvent*)

@@ -17,6 +17,7 @@
 #include <QPrintPreviewWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,9 @@ TEST(KeyboardAlone, SpinButtonsTakeTheFocusAndStepByArrowAndPage)
     dialog.control(COptionsDlg::IdPrinter)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(dialog.control(COptionsDlg::IdPrinter), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), spin);
+    // The focus shows: the arrows take the highlight colour, and give it back.
+    const QColor highlight = spin->palette().color(QPalette::Highlight);
+    EXPECT_EQ(spin->upArrow()->palette().color(QPalette::Button), highlight);
 
     const auto hundredths = [&] { return QString(display->text()).remove(u'.').toInt(); };
     const int start = hundredths();
@@ -251,6 +255,9 @@ TEST(KeyboardAlone, SpinButtonsTakeTheFocusAndStepByArrowAndPage)
     for (int i = 0; i < 10; ++i)
         QTest::keyClick(spin, Qt::Key_PageDown);
     EXPECT_EQ(hundredths(), COptionsDlg::kTopLower);
+    QTest::keyClick(spin, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), spin);
+    EXPECT_NE(spin->upArrow()->palette().color(QPalette::Button), highlight);
 }
 
 TEST(KeyboardAlone, ShiftF10OpensTheWindowsContextMenu)
