@@ -354,11 +354,15 @@ void nameControlsFromLabels(const std::vector<ControlTemplate>& controls, const 
         if (at == 0 || !isStaticText(controls[at - 1].kind))
             continue;
         auto* label = qobject_cast<QLabel*>(widgets[at - 1]);
-        const QString name = label ? withoutMnemonic(label->text()) : QString();
-        if (name.isEmpty())
+        if (!label)
             continue;
-        widget->setAccessibleName(name);
+        // An edit field reads its label's text whenever asked, so a label
+        // the dialog fills in later (the password prompt's) still names it;
+        // other controls take the text the label has now.
         label->setBuddy(widget);
+        const QString name = withoutMnemonic(label->text());
+        if (!qobject_cast<QLineEdit*>(widget) && !name.isEmpty())
+            widget->setAccessibleName(name);
     }
 }
 

@@ -20,7 +20,8 @@ QString withoutMnemonic(const QString& text);
 // Gives each control that shows no text of its own (an edit field, a list,
 // a spin button, an owner-drawn panel, a button without text) the text of
 // the static label just before it in the template, as the platform's own
-// dialogs do, and ties the label to it. A spin button is labelled by the
+// dialogs do, and ties the label to it (an edit field reads the label's
+// text as it stands when asked). A spin button is labelled by the
 // static before its partner display. `widgets` are the template's controls
 // in template order. Controls that already carry a name keep it.
 void nameControlsFromLabels(const std::vector<ControlTemplate>& controls, const std::vector<QWidget*>& widgets);

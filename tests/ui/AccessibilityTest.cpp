@@ -3,9 +3,12 @@
 
 #include "toolkit/CPreviewPanel.h"
 #include "toolkit/CSpinButton.h"
+#include "ui/CAboutDlg.h"
 #include "ui/CBodyPreview.h"
 #include "ui/CHeaderPreview.h"
+#include "ui/CLayoutDetailsDlg.h"
 #include "ui/COptionsDlg.h"
+#include "ui/CPasswordDlg.h"
 #include "ui/TrueSize.h"
 
 #include <QAccessible>
@@ -136,6 +139,23 @@ TEST(ScreenReader, OptionsDialogTheFieldsTheSpinButtonsAndTheVersionList)
     ASSERT_NE(spin->valueInterface(), nullptr);
     EXPECT_EQ(spin->valueInterface()->minimumValue().toInt(), COptionsDlg::kTopLower);
     EXPECT_EQ(spin->valueInterface()->maximumValue().toInt(), COptionsDlg::kTopUpper);
+}
+
+TEST(ScreenReader, EveryReachableControlOfTheOtherDialogsHasAName)
+{
+    uitest::MessageCapture capture;
+    CLayoutDetailsDlg details;
+    details.create();
+    EXPECT_EQ(unnamedControls(details), QStringList()) << "layout details";
+    // Two fields a row: the row's label and the column's letter.
+    EXPECT_EQ(nameOf(details.control(CLayoutDetailsDlg::IdFirstX)), QStringLiteral("Nom X"));
+    EXPECT_EQ(nameOf(details.control(CLayoutDetailsDlg::IdFirstY)), QStringLiteral("Nom Y"));
+    CPasswordDlg password;
+    password.create();
+    EXPECT_EQ(unnamedControls(password), QStringList()) << "password";
+    CAboutDlg about;
+    about.create();
+    EXPECT_EQ(unnamedControls(about), QStringList()) << "about";
 }
 
 // ---- what the previews say ----
