@@ -93,7 +93,7 @@ TEST_P(PreviewPanelAtScale, FrameAndGridLinesEachOneDeviceLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(BodyPreview, PreviewPanelAtScale, ::testing::ValuesIn(kScaleRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& named) { return std::string(named.param.name); });
 
 } // namespace
 } // namespace quorvel

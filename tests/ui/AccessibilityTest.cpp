@@ -325,7 +325,7 @@ TEST_P(TrueSizeOn, TheCardsRuleMeasuresItsInchesOnTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(PrintPreview, TrueSizeOn, ::testing::ValuesIn(kScreenRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& named) { return std::string(named.param.name); });
 
 TEST(PrintPreview, OpensAtTheScreensTrueSizeAndSaysSo)
 {
