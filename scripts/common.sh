@@ -14,6 +14,7 @@ QUORVEL_PACKAGES=(
   libx11-dev libxdamage-dev
   cups printer-driver-cups-pdf libcups2-dev
   qt6-translations-l10n
+  at-spi2-core dbus python3-dbus
 )
 
 quorvel_install_packages() {

@@ -83,6 +83,27 @@ enum class ProgramText : int {
     SavePdfCutShort,       // reason for SavePdfFailed: a full disk or a file-size limit
     PrintListCancelledNothingSent,
     PrintListRefused,      // %1 printer, %2 reason
+    // Names a screen reader gives the controls that show no text of their own.
+    PublisherListName,   // the publisher list of the card window
+    HeaderPreviewName,   // the small drawing of the card header
+    BodyPreviewName,     // the small drawing of the monthly figures
+    OptionsDialogName,   // the options dialog, whose title bar is blank
+    CardVersionListName, // the card versions of the options dialog
+    TrueSizeNote,        // the print preview's title at true size: %1 title
+    // The month boxes' names: MonthNameFirst + calendar month (0 = January).
+    MonthJanuary,
+    MonthFebruary,
+    MonthMarch,
+    MonthApril,
+    MonthMay,
+    MonthJune,
+    MonthJuly,
+    MonthAugust,
+    MonthSeptember,
+    MonthOctober,
+    MonthNovember,
+    MonthDecember,
+    MonthNameFirst = MonthJanuary,
 };
 
 // UTF-8 text of the language build; never empty.

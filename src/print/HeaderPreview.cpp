@@ -23,6 +23,9 @@ struct Languages {
     }
 };
 
+// The small font of the captions and of the marks in their boxes.
+FontSpec captionFontSpec(const LanguageProfile& language) { return {"Arial", 9, 400, language.charset, kSwissFamily}; }
+
 std::string withoutEmptyBoxes(std::string caption)
 {
     static constexpr std::string_view kBox = "[   ] ";
@@ -57,8 +60,7 @@ void drawHeaderFrame(DrawingSurface& surface, const Rect& box, const HeaderPrevi
     const Languages lang(input.language);
     const int R = g.R;
 
-    const SurfaceObject captionFont =
-        surface.createFont({"Arial", 9, 400, input.language.charset, kSwissFamily});
+    const SurfaceObject captionFont = surface.createFont(captionFontSpec(input.language));
     const SurfaceObject keptFont = surface.select(captionFont);
 
     surface.rectangle(0, 0, width + 1, height + 1);
@@ -227,6 +229,10 @@ HeaderPreviewResult paintHeaderPreview(DrawingSurface& surface, const Rect& box,
     const int slot = rowYearSlot(input.dates, input.previousServiceYear, reportRow);
     const bool pioneer = pioneerMonthStatus(record, input.dates.reportMonth, slot) == 2;
 
+    // The marks go inside the "[   ]" of their captions: in the captions'
+    // own font, a mark in the larger system font would cover the brackets.
+    const SurfaceObject markFont = surface.createFont(captionFontSpec(input.language));
+    const SurfaceObject fontBeforeMarks = surface.select(markFont);
     if (elder)
         surface.textOut(x0 + R - R / 80 - ((lang.cz || lang.sk) ? R / 3 : R / 4), g.yU, "X");
     if (lang.cz) {
@@ -240,6 +246,8 @@ HeaderPreviewResult paintHeaderPreview(DrawingSurface& surface, const Rect& box,
         if (pioneer)
             surface.textOut(x0 + R - R / 80 - (lang.sk ? R / 3 : R / 4), g.yL, "X");
     }
+    surface.select(fontBeforeMarks);
+    surface.deleteObject(markFont);
 
     surface.select(keptFont);
     surface.select(keptPen);

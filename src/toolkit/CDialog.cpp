@@ -1,7 +1,8 @@
 #include "toolkit/CDialog.h"
 
-#include "toolkit/CSpinButton.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/COwnerDrawPanel.h"
+#include "toolkit/CSpinButton.h"
 #include "toolkit/ProgramIcon.h"
 
 #include <QAbstractButton>
@@ -138,6 +139,9 @@ bool isTextControl(const QWidget* widget)
 
 CDialog::CDialog(int templateId, QWidget* parent, const ControlMakers& makers) : QDialog(parent)
 {
+    // Before any control exists: a control asked for by a screen reader
+    // while it is made keeps the interface it got then.
+    installAccessibleInterfaces();
     if (auto loaded = loadDialogTemplate(templateId)) {
         m_template = std::move(*loaded);
         m_haveTemplate = true;
@@ -158,6 +162,13 @@ CDialog::CDialog(int templateId, QWidget* parent, const ControlMakers& makers) :
         if (control.id != -1)
             fitToText(control.id, m_controls[control.id]);
     applyTabOrder();
+    makeReadable();
+}
+
+void CDialog::makeReadable()
+{
+    nameControlsFromLabels(m_template.controls, m_order);
+    addKeyboardContextMenu(this);
 }
 
 CDialog::~CDialog() = default;
@@ -276,7 +287,9 @@ QWidget* CDialog::createControl(const ControlTemplate& control, const ControlMak
     }
     case ControlKind::Spin: {
         auto* spin = new CSpinButton(this);
-        spin->setFocusPolicy((control.style & StyleArrowKeys) ? Qt::ClickFocus : Qt::NoFocus);
+        // A spin button the arrow keys step is reached with Tab as well:
+        // someone without a mouse has no other way to it.
+        spin->setFocusPolicy((control.style & StyleArrowKeys) ? Qt::StrongFocus : Qt::NoFocus);
         return spin;
     }
     case ControlKind::OwnerDraw: {

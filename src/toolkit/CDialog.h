@@ -160,6 +160,9 @@ protected:
 
 private:
     void fitToText(int id, QWidget* widget);
+    // Accessible names from the template's labels, the toolkit's accessible
+    // controls and the keyboard's context menu.
+    void makeReadable();
     bool isUserMovingOn(const QFocusEvent* event) const;
     void showBlankTitleForNone();
     void centreIfOwnerNotShown();

@@ -1,10 +1,13 @@
 #include "toolkit/CSpinButton.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace quorvel {
 
@@ -37,12 +40,52 @@ void CSpinButton::moveBy(int step)
 
 void CSpinButton::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Up)
-        emit stepRequested(towardsTop());
-    else if (event->key() == Qt::Key_Down)
-        emit stepRequested(-towardsTop());
-    else
+    // Page Up and Page Down are a run of single steps, each asked of the
+    // owner as an arrow press is: an owner that moves by one whatever the
+    // step says still moves by a page.
+    int steps = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        steps = 1;
+        break;
+    case Qt::Key_Down:
+        steps = -1;
+        break;
+    case Qt::Key_PageUp:
+        steps = kPageSteps;
+        break;
+    case Qt::Key_PageDown:
+        steps = -kPageSteps;
+        break;
+    default:
         QWidget::keyPressEvent(event);
+        return;
+    }
+    const int direction = steps > 0 ? towardsTop() : -towardsTop();
+    for (int i = 0; i < std::abs(steps); ++i)
+        emit stepRequested(direction);
+}
+
+void CSpinButton::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    showFocus(true);
+}
+
+void CSpinButton::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    showFocus(false);
+}
+
+void CSpinButton::showFocus(bool focused)
+{
+    for (QToolButton* arrow : {m_up, m_down}) {
+        QPalette colours = palette();
+        if (focused)
+            colours.setColor(QPalette::Button, colours.color(QPalette::Highlight));
+        arrow->setPalette(colours);
+    }
 }
 
 void CSpinButton::resizeEvent(QResizeEvent*)

@@ -14,6 +14,9 @@ namespace quorvel {
 class CSpinButton : public QWidget {
     Q_OBJECT
 public:
+    // Steps of one Page Up or Page Down.
+    static constexpr int kPageSteps = 10;
+
     explicit CSpinButton(QWidget* parent = nullptr);
 
     void setRange(int bottom, int top);
@@ -36,10 +39,15 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     int towardsTop() const { return m_top >= m_bottom ? 1 : -1; }
+    // The arrows take the highlight colour while the spin button has the
+    // focus: it draws nothing else a keyboard user could see.
+    void showFocus(bool focused);
 
     QToolButton* m_up;
     QToolButton* m_down;

@@ -3,6 +3,7 @@
 #include "app/StringTable.h"
 #include "layout/LayoutValue.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 
 #include <string>
@@ -20,7 +21,21 @@ std::string layoutBytes(const QString& text) { return text.toLatin1().toStdStrin
 
 } // namespace
 
-CLayoutDetailsDlg::CLayoutDetailsDlg(QWidget* parent) : CDialog(kTemplateId, parent) {}
+CLayoutDetailsDlg::CLayoutDetailsDlg(QWidget* parent) : CDialog(kTemplateId, parent)
+{
+    // Each header item has two fields on its row, under the captions "X"
+    // and "Y": a screen reader says the row's label and the column.
+    for (int k = 0; k <= IdLastY - IdFirstY; ++k) {
+        QWidget* x = control(IdFirstX + k);
+        QWidget* y = control(IdFirstY + k);
+        QAccessibleInterface* named = x ? QAccessible::queryAccessibleInterface(x) : nullptr;
+        const QString row = named ? named->text(QAccessible::Name) : QString();
+        if (row.isEmpty() || !y)
+            continue;
+        x->setAccessibleName(row + QStringLiteral(" X"));
+        y->setAccessibleName(row + QStringLiteral(" Y"));
+    }
+}
 
 int CLayoutDetailsDlg::fieldSlot(int id)
 {

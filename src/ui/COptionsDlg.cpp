@@ -1,5 +1,6 @@
 #include "ui/COptionsDlg.h"
 
+#include "app/ProgramTexts.h"
 #include "app/StringTable.h"
 #include "layout/LayoutValue.h"
 #include "ui/CLayoutDetailsDlg.h"
@@ -39,7 +40,13 @@ ControlTemplate firstNameSortBox()
 
 } // namespace
 
-COptionsDlg::COptionsDlg(QWidget* parent) : CDialog(kTemplateId, parent) {}
+COptionsDlg::COptionsDlg(QWidget* parent) : CDialog(kTemplateId, parent)
+{
+    // The title bar is blank, as it always was; a screen reader still says
+    // which dialog this is, and the version list has no label beside it.
+    setAccessibleName(QString::fromUtf8(programText(ProgramText::OptionsDialogName)));
+    control(IdCardVersion)->setAccessibleName(QString::fromUtf8(programText(ProgramText::CardVersionListName)));
+}
 
 COptionsDlg::~COptionsDlg() = default;
 

@@ -89,6 +89,7 @@ bool CPublisherCardDlg::onInitDialog()
     m_bodyPreview->setPainter([this](DrawingSurface& surface, const Rect& box) { paintBodyPreview(surface, box); });
     m_headerPreview->forgetRect();
     m_bodyPreview->forgetRect();
+    nameForScreenReaders();
 
     updateFilterCaption();
 
@@ -167,6 +168,7 @@ void CPublisherCardDlg::refreshSelection()
     m_session.setSelectedRecord(index < 0 ? 0 : listItemData(IdList, index));
     repaintControl(IdHeaderPreview);
     repaintControl(IdBodyPreview);
+    announcePreviews();
 }
 
 void CPublisherCardDlg::updateTitle()
@@ -196,6 +198,7 @@ void CPublisherCardDlg::applyServiceYearControls()
     m_session.setPreviousServiceYear(isChecked(IdPreviousYear));
     const CardDates& dates = m_session.dates();
     repaintControl(IdBodyPreview);
+    announcePreviews();
     bool allEnabled = true;
     for (int i = 0; i < 12; ++i) {
         const bool enable = isChecked(IdPreviousYear) || i < dates.monthsElapsed;

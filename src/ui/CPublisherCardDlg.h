@@ -167,6 +167,10 @@ protected:
 
 private:
     bool askDataPassword(const std::string& stored, const char* codePage);
+    // Names for the controls that show no text, and the previews' content
+    // in words, for screen readers; and telling them the card changed.
+    void nameForScreenReaders();
+    void announcePreviews();
     void onFullCardClicked();
     void onOptions();
     void closeWindow();

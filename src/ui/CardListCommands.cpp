@@ -9,6 +9,7 @@
 #include "data/NameFormat.h"
 #include "print/qt/DocumentWriter.h"
 #include "print/qt/SpooledPrinterJob.h"
+#include "ui/TrueSize.h"
 #include "ui/CPublisherCardDlg.h"
 
 #include <QAction>
@@ -82,17 +83,18 @@ void CardListCommands::showPrintPreview()
     const int record = session().selectedRecord();
     const CardData card = m_window.cardForRecord(record);
     QPrintPreviewDialog preview(printer, &m_window);
-    preview.setWindowTitle(title);
+    preview.setWindowTitle(text(ProgramText::TrueSizeNote).arg(title));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* page) {
         const std::unique_ptr<DocumentWriter> writer = DocumentWriter::pagedDevice(*page);
         if (writer->open())
             writer->addCard(card);
         (void)writer->finish(); // the preview shows what was drawn; nothing leaves the window
     });
-    // True size on the screen: one inch of paper is one inch of screen. The
-    // toolbar's "fit" buttons, pressed by default, no longer say the truth.
+    // True size on the screen: one inch of paper is one inch of screen, by
+    // the screen's own resolution. The toolbar's "fit" buttons, pressed by
+    // default, no longer say the truth.
     if (auto* page = preview.findChild<QPrintPreviewWidget*>())
-        page->setZoomFactor(1.0);
+        page->setZoomFactor(trueSizeZoomFor(m_window));
     for (const char* name : {"fitWidthAction", "fitPageAction"}) {
         if (auto* fit = preview.findChild<QAction*>(QLatin1String(name)); fit && fit->isChecked()) {
             QActionGroup* group = fit->actionGroup();

@@ -265,8 +265,12 @@ TEST_P(PreviewAppointmentMarksOf, AppointmentAndPioneerMarks)
     f.input.previousServiceYear = c.previousYear;
     f.paint();
     std::vector<Point> drawn;
-    for (const auto* op : f.surface.findTexts("X"))
+    for (const auto* op : f.surface.findTexts("X")) {
         drawn.push_back(op->anchor);
+        // In the captions' small font, so that the mark fits its "[   ]".
+        EXPECT_EQ(op->font.face, "Arial");
+        EXPECT_EQ(op->font.height, 9);
+    }
     EXPECT_EQ(drawn, c.marks);
 }
 

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "app/ProgramTexts.h"
+#include "ui/TrueSize.h"
 
 #include <QAction>
 #include <QApplication>
@@ -613,7 +614,7 @@ TEST(CardListPreview, ThePageThatImprimerPrints)
     f.clickRow(1); // Paul Durand
     w.runSystemCommand(CPublisherCardDlg::kPreviewCommand);
     EXPECT_EQ(pagesShown, 1);
-    EXPECT_DOUBLE_EQ(zoom, 1.0); // true size
+    EXPECT_DOUBLE_EQ(zoom, trueSizeZoomFor(w)); // true size on this screen
     w.PrintCard();
     const std::vector<std::string> byButton = wordsAndPlaces(printed);
     ASSERT_FALSE(byButton.empty());

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorvel {
 namespace {
@@ -322,11 +323,52 @@ bool QtDrawingSurface::selectedPenDraws() const
     return it != m_objects.end() && it->second.pen.style() != Qt::NoPen;
 }
 
+std::optional<QTransform> QtDrawingSurface::fractionalScale() const
+{
+    // A screen scaled by 1.25, 1.5 or 1.75 maps one unit onto a fraction of
+    // a pixel more than one: a one-pixel line then falls between pixels and
+    // is drawn twice as thick or not at all, depending on where it lies.
+    // Whole scales, printers and files draw their lines as they are.
+    const QTransform device = m_painter.deviceTransform();
+    if (device.type() != QTransform::TxScale)
+        return std::nullopt;
+    const auto whole = [](qreal scale) { return scale == static_cast<qreal>(qRound(scale)); };
+    if (whole(device.m11()) && whole(device.m22()))
+        return std::nullopt;
+    const auto it = m_objects.find(m_pen.id);
+    if (it == m_objects.end() || it->second.pen.width() > 1)
+        return std::nullopt;
+    return device;
+}
+
+void QtDrawingSurface::fillDeviceLine(const QTransform& device, Point from, Point to)
+{
+    // The line of one unit becomes exactly one row or column of pixels: the
+    // one where the unit's own top-left corner falls, rounded. Its length
+    // runs up to the first pixel of the end point, which is not drawn.
+    const auto pixel = [](qreal at) { return static_cast<int>(std::floor(at + 0.5)); };
+    const int x0 = pixel(device.map(QPointF(std::min(from.x, to.x), 0)).x());
+    const int x1 = pixel(device.map(QPointF(std::max(from.x, to.x), 0)).x());
+    const int y0 = pixel(device.map(QPointF(0, std::min(from.y, to.y))).y());
+    const int y1 = pixel(device.map(QPointF(0, std::max(from.y, to.y))).y());
+    const QRect pixels
+        = from.y == to.y ? QRect(x0, y0, std::max(1, x1 - x0), 1) : QRect(x0, y0, 1, std::max(1, y1 - y0));
+    // Back to units: the rectangle covers the centres of exactly those pixels.
+    const QTransform back = device.inverted();
+    const QColor colour = m_objects.at(m_pen.id).pen.color();
+    m_painter.fillRect(back.mapRect(QRectF(pixels)), colour);
+}
+
 void QtDrawingSurface::lineTo(int x, int y)
 {
     if (selectedPenDraws()) {
-        useLinePen();
-        m_painter.drawLine(QPoint(m_position.x, m_position.y), QPoint(x, y));
+        const auto device = fractionalScale();
+        if (device && (x == m_position.x || y == m_position.y)) {
+            fillDeviceLine(*device, m_position, {x, y});
+        } else {
+            useLinePen();
+            m_painter.drawLine(QPoint(m_position.x, m_position.y), QPoint(x, y));
+        }
     }
     m_position = {x, y};
 }
@@ -337,6 +379,17 @@ void QtDrawingSurface::rectangle(int left, int top, int right, int bottom)
     applyBrush();
     if (!selectedPenDraws()) {
         m_painter.fillRect(area, m_painter.brush());
+        return;
+    }
+    if (const auto device = fractionalScale()) {
+        // The inside first, then the four sides as single pixel lines.
+        m_painter.fillRect(area, m_painter.brush());
+        const int r = right - 1;
+        const int b = bottom - 1;
+        fillDeviceLine(*device, {left, top}, {right, top});
+        fillDeviceLine(*device, {left, b}, {right, b});
+        fillDeviceLine(*device, {left, top}, {left, bottom});
+        fillDeviceLine(*device, {r, top}, {r, bottom});
         return;
     }
     useLinePen();

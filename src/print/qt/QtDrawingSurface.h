@@ -116,6 +116,11 @@ private:
     void useLinePen();
     void useTextPen();
     bool selectedPenDraws() const;
+    // The device mapping when it scales by a fraction (a screen at 1.25,
+    // 1.5 ...) and the selected pen is a one-pixel one; lines are then laid
+    // on whole pixels by the surface itself.
+    std::optional<QTransform> fractionalScale() const;
+    void fillDeviceLine(const QTransform& device, Point from, Point to);
 
     QPainter& m_painter;
     QPagedPaintDevice* m_paged = nullptr;
