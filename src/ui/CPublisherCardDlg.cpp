@@ -107,7 +107,7 @@ bool CPublisherCardDlg::onInitDialog()
     // The name sort is needed by the list before the other settings are
     // taken: they come after the list is filled, as they always have.
     const AppSettings settings = readSettings(m_config.profilePath, m_config.profileDefaults, language);
-    m_session.setFirstNameSort(settings.firstNameSort != 0);
+    m_session.setFirstNameSort(settings.firstNameSort);
 
     m_session.loadCongregation(
         [this](const std::string& stored, const char* codePage) { return askDataPassword(stored, codePage); });
@@ -118,7 +118,7 @@ bool CPublisherCardDlg::onInitDialog()
 
     m_session.applySettings(settings);
 
-    setChecked(IdLastNameFirst, m_session.lastNameFirst());
+    setChecked(IdLastNameFirst, m_session.lastNameFirst() != 0);
     setChecked(IdPrintHeader, true);
     setChecked(IdSexMark, false);
 
@@ -223,7 +223,7 @@ void CPublisherCardDlg::onClicked(int id)
         focusControl(IdList);
         break;
     case IdLastNameFirst:
-        m_session.setLastNameFirst(isChecked(IdLastNameFirst));
+        m_session.setLastNameFirst(isChecked(IdLastNameFirst) ? 1 : 0);
         m_session.markSettingsChanged();
         refreshSelection();
         focusControl(IdList);
@@ -290,7 +290,7 @@ void CPublisherCardDlg::onOptions()
     values.dateFormat = session.dateFormat();
     values.topMargin = session.topMargin();
     values.leftMargin = session.leftMargin();
-    values.firstNameSort = session.firstNameSort() ? 1 : 0;
+    values.firstNameSort = session.firstNameSort();
     values.portuguese = portuguese;
     values.cardVersion = session.cardVersion();
     values.fullCard = session.fullCard();
@@ -306,13 +306,13 @@ void CPublisherCardDlg::onOptions()
         session.setDateFormat(values.dateFormat);
         session.setCardVersion(values.cardVersion);
         if (portuguese) {
-            if ((values.firstNameSort != 0) != session.firstNameSort())
+            if ((values.firstNameSort != 0) != (session.firstNameSort() != 0))
                 session.markSettingsChanged();
-            session.setFirstNameSort(values.firstNameSort != 0);
+            session.setFirstNameSort(values.firstNameSort);
             if (session.settingsChanged())
                 sortPublishers();
         } else {
-            session.setFirstNameSort(false);
+            session.setFirstNameSort(0);
         }
         session.setLayout(values.layout);
     }

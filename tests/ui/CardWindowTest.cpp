@@ -421,6 +421,48 @@ TEST(CardWindowClosing, SettingsOnlyAfterAChangeLayoutAlways)
     }
 }
 
+// A stored "Last Name First" is a number: whatever else changes, the
+// profile gets back the number it held, unless the user changed the box.
+struct StoredNameOrder {
+    const char* name;
+    const char* stored;  // the profile's line before the run
+    bool clickBox;       // the user clicks "Imprimer le nom de famille en premier"
+    const char* written; // the line after the run
+};
+void PrintTo(const StoredNameOrder& row, std::ostream* out) { *out << row.name; }
+
+class CardWindowNameOrder : public ::testing::TestWithParam<StoredNameOrder> {};
+
+TEST_P(CardWindowNameOrder, IsWrittenBackAsStoredUnlessTheUserChangedIt)
+{
+    const StoredNameOrder& c = GetParam();
+    CardWindow f;
+    writeBytes(f.dir / "quorvel.INI", std::string("[Format]\n") + c.stored + "\n");
+    // The date format changed in "Options", so that the settings are saved.
+    f.config.runOptions = [](OptionsValues& values) {
+        values.dateFormat = 2;
+        return kIdOk;
+    };
+    CPublisherCardDlg& w = f.open();
+    f.click(Id::IdOptions);
+    if (c.clickBox)
+        f.click(Id::IdLastNameFirst);
+    f.click(Id::IdClose);
+    ASSERT_TRUE(w.hasEnded());
+    const std::string profile = readBytes(f.dir / "quorvel.INI");
+    EXPECT_NE(profile.find(std::string(c.written) + "\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("Alt Date Format=2"), std::string::npos) << profile;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CardWindowClosing, CardWindowNameOrder,
+    ::testing::Values(StoredNameOrder{"TwoStaysTwo", "Last Name First=2", false, "Last Name First=2"},
+                      StoredNameOrder{"OneStaysOne", "Last Name First=1", false, "Last Name First=1"},
+                      StoredNameOrder{"LowByteKept", "Last Name First=258", false, "Last Name First=2"},
+                      StoredNameOrder{"TwoTurnedOffByTheUser", "Last Name First=2", true, "Last Name First=0"},
+                      StoredNameOrder{"ZeroTurnedOnByTheUser", "Last Name First=0", true, "Last Name First=1"}),
+    [](const ::testing::TestParamInfo<StoredNameOrder>& info) { return std::string(info.param.name); });
+
 TEST(CardWindowClosing, LayoutFileIsReadAtOpeningAndWrittenBack)
 {
     CardWindow f;
