@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
@@ -43,6 +44,20 @@ CDialog::MessageHandler& messageHandler()
 {
     static CDialog::MessageHandler handler;
     return handler;
+}
+
+// A button's text as drawn: an ampersand marks the shortcut letter and
+// takes no room; a doubled one draws one.
+QString shownText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
 }
 
 // Check boxes and radio buttons of this toolkit draw a larger mark and
@@ -65,10 +80,16 @@ QRect fittedRect(QWidget* widget, QRect rect)
     }
     // A one-line push button is drawn with wider margins than the
     // template's: one whose text would be clipped reaches further right.
+    // Only the text counts: the toolkit's size hint adds a minimum width of
+    // its own style, which would stretch a small "OK" over its neighbours.
     if (auto* push = qobject_cast<QPushButton*>(widget); push && !push->text().contains(u'\n')) {
-        const int needed = push->sizeHint().width();
-        if (!push->text().isEmpty() && needed > rect.width())
-            rect.setWidth(needed);
+        if (!push->text().isEmpty()) {
+            const int needed = QFontMetrics(push->font()).horizontalAdvance(shownText(push->text()))
+                               + push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push)
+                               + 2 * push->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
+            if (needed > rect.width())
+                rect.setWidth(needed);
+        }
         return rect;
     }
     auto* button = qobject_cast<QAbstractButton*>(widget);
@@ -149,6 +170,7 @@ CDialog::CDialog(int templateId, QWidget* parent, const ControlMakers& makers) :
     setWindowIcon(programIcon());
     setFixedSize(m_units.x(m_template.width), m_units.y(m_template.height));
     setModal(true);
+    showCloseButtonOnly(this);
 
     for (const ControlTemplate& control : m_template.controls)
         placeControl(control, makers);
@@ -161,6 +183,17 @@ CDialog::CDialog(int templateId, QWidget* parent, const ControlMakers& makers) :
 }
 
 CDialog::~CDialog() = default;
+
+void showCloseButtonOnly(QWidget* window)
+{
+    // Told nothing, a window manager gives a dialog the buttons of any
+    // window; a modal dialog of fixed size can be neither minimised on its
+    // own nor maximised, and the two buttons only crowd its title.
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint);
+}
+
+void CDialog::allowMinimising() { setWindowFlag(Qt::WindowMinimizeButtonHint, true); }
 
 QWidget* CDialog::placeControl(const ControlTemplate& control, const ControlMakers& makers)
 {
@@ -746,16 +779,19 @@ bool CDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void CDialog::messageBox(QWidget* parent, const QString& text)
+void CDialog::messageBox(QWidget* parent, const QString& text, const QString& title)
 {
     if (const MessageHandler& handler = messageHandler()) {
         handler(parent, text);
         return;
     }
-    const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QString shownTitle = title;
+    if (shownTitle.isEmpty())
+        shownTitle = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     const QPointer<QWidget> opener = parent;
-    QMessageBox box(QMessageBox::Warning, title.isEmpty() ? QStringLiteral("quorvel") : title, text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Warning, shownTitle.isEmpty() ? QStringLiteral("quorvel") : shownTitle, text,
+                    QMessageBox::Ok, parent);
+    showCloseButtonOnly(&box);
     box.exec();
     giveFocusBack(opener);
 }

@@ -49,6 +49,9 @@ bool isMonthBox(int id)
 CPublisherCardDlg::CPublisherCardDlg(PublisherCardConfig config, QWidget* parent)
     : CDialog(kTemplateId, parent, cardWindowControls()), m_config(std::move(config)), m_session(m_config.dataDirectory)
 {
+    // The program's only window: the user may put it away while working
+    // in another.
+    allowMinimising();
     if (m_config.profilePath.empty())
         m_config.profilePath
             = profileFileName(runningProgramPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData()));

@@ -62,9 +62,9 @@ CardPrinter::Target CPublisherCardDlg::openCardPrinter()
     return printer().prepare(QStringLiteral("Card Header"));
 }
 
-void CPublisherCardDlg::refuseWithoutPrinter()
+void CPublisherCardDlg::refuseWithoutPrinter(const QString& title)
 {
-    messageBox(this, QStringLiteral("No Printer"));
+    messageBox(this, QStringLiteral("No Printer"), title);
     focusControl(IdList);
 }
 
@@ -86,7 +86,7 @@ void CPublisherCardDlg::showPrintPreview()
     CardPrinter::Target target = openCardPrinter();
     QPrinter* printer = target.printer;
     if (!printer) {
-        refuseWithoutPrinter();
+        refuseWithoutPrinter(title);
         return;
     }
     // The card as "&Imprimer" would print it now, settled once so the
@@ -138,19 +138,19 @@ void CPublisherCardDlg::printWholeList()
     CardPrinter::Target target = openCardPrinter();
     QPrinter* printer = target.printer;
     if (!printer) {
-        refuseWithoutPrinter();
+        refuseWithoutPrinter(title);
         return;
     }
     const QString shownName = printer->outputFileName().isEmpty() ? printer->printerName()
                                                                   : QFileInfo(printer->outputFileName()).fileName();
-    if (!dialogs.confirm(this, title, text(ProgramText::PrintListQuestion).arg(printable).arg(shownName))) {
+    if (!dialogs.confirm(this, title, text(ProgramText::PrintListQuestion).arg(printable).arg(shownName), false)) {
         focusControl(IdList);
         return;
     }
 
     QPainter painter;
     if (!painter.begin(printer)) {
-        messageBox(this, QStringLiteral("no hdc"));
+        messageBox(this, QStringLiteral("no hdc"), title);
         focusControl(IdList);
         return;
     }
@@ -214,10 +214,10 @@ void CPublisherCardDlg::saveAsPdf()
     if (target.exists() || target.isSymLink()) {
         // A link is followed to its file; anything but a file stays as it is.
         if (!QFileInfo(target.canonicalFilePath()).isFile()) {
-            messageBox(this, text(ProgramText::SavePdfNotAFile).arg(target.fileName()));
+            messageBox(this, text(ProgramText::SavePdfNotAFile).arg(target.fileName()), title);
             return;
         }
-        if (!dialogs.confirm(this, title, text(ProgramText::SavePdfReplace).arg(target.fileName())))
+        if (!dialogs.confirm(this, title, text(ProgramText::SavePdfReplace).arg(target.fileName()), true))
             return;
     }
 
@@ -225,7 +225,7 @@ void CPublisherCardDlg::saveAsPdf()
     // the target, renamed over it only once the last page is done.
     QSaveFile file(choice->path);
     if (!file.open(QIODevice::WriteOnly)) {
-        messageBox(this, text(ProgramText::SavePdfFailed).arg(target.fileName(), file.errorString()));
+        messageBox(this, text(ProgramText::SavePdfFailed).arg(target.fileName(), file.errorString()), title);
         return;
     }
     CardRunResult result;
@@ -251,7 +251,7 @@ void CPublisherCardDlg::saveAsPdf()
         return;
     }
     if (!file.commit()) {
-        messageBox(this, text(ProgramText::SavePdfFailed).arg(target.fileName(), file.errorString()));
+        messageBox(this, text(ProgramText::SavePdfFailed).arg(target.fileName(), file.errorString()), title);
         return;
     }
     QString summary = text(ProgramText::SavePdfDone).arg(result.printed).arg(target.fileName());

@@ -2,15 +2,19 @@
 #include "toolkit/CSpinButton.h"
 #include "toolkit/DialogTemplate.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
-#include <QRadioButton>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +322,103 @@ TEST(CDialogTest, MessageBoxGoesToTheHandler)
     CDialog::messageBox(nullptr, QStringLiteral("No Printer"));
     CDialog::setMessageHandler(std::move(previous));
     EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("No Printer")});
+}
+
+// ---- push buttons and window frames ----
+
+struct ButtonPlace {
+    const char* name;
+    int dialog, id;
+    int x, y, width, height; // dialog units
+};
+void PrintTo(const ButtonPlace& row, std::ostream* out) { *out << row.name; }
+
+class TemplateButton : public ::testing::TestWithParam<ButtonPlace> {};
+
+// A button whose text fits keeps the template's rectangle: the toolkit's
+// own minimum width would push a small "OK" into the field beside it or
+// over the border. (Run at a scale of 2 as well: see tests/CMakeLists.txt.)
+TEST_P(TemplateButton, KeepsTheTemplatesSizeWhenItsTextFits)
+{
+    const ButtonPlace& c = GetParam();
+    CDialog dialog(c.dialog);
+    const QWidget* button = dialog.control(c.id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->geometry(), dialog.dialogUnits().rect(c.x, c.y, c.width, c.height));
+    EXPECT_LE(button->geometry().right(), dialog.width() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CDialogButtons, TemplateButton,
+                         ::testing::Values(ButtonPlace{"PasswordOk", 120, 1, 104, 28, 25, 14},
+                                           ButtonPlace{"AboutOk", 100, 1, 177, 22, 32, 14},
+                                           ButtonPlace{"OptionsOk", 130, 1, 200, 175, 76, 14},
+                                           ButtonPlace{"OptionsCancel", 130, 2, 200, 145, 76, 14},
+                                           ButtonPlace{"OptionsDetails", 130, 1062, 6, 180, 145, 14},
+                                           ButtonPlace{"DetailsOk", 131, 1, 362, 250, 50, 14},
+                                           ButtonPlace{"DetailsCancel", 131, 2, 180, 250, 50, 14},
+                                           ButtonPlace{"CardOptions", 102, 1014, 115, 236, 63, 14}),
+                         [](const ::testing::TestParamInfo<ButtonPlace>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(CDialogButtons, ATextWiderThanItsButtonStillShowsWhole)
+{
+    CDialog dialog(120);
+    auto* ok = dialog.controlAs<QPushButton>(1);
+    ASSERT_NE(ok, nullptr);
+    const int templateWidth = ok->width();
+    dialog.setControlText(1, QStringLiteral("Valider la saisie"));
+    EXPECT_GT(ok->width(), templateWidth);
+    EXPECT_GE(ok->width(), QFontMetrics(ok->font()).horizontalAdvance(QStringLiteral("Valider la saisie")));
+}
+
+// Modal dialogs of fixed size can be neither minimised on their own nor
+// maximised: their title bar has a close button only.
+class FixedDialogFrame : public ::testing::TestWithParam<int> {};
+
+TEST_P(FixedDialogFrame, CarriesOnlyACloseButton)
+{
+    CDialog dialog(GetParam());
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)); // the buttons below, not the platform's default set
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(dialog.isModal());
+}
+
+INSTANTIATE_TEST_SUITE_P(CDialogFrames, FixedDialogFrame, ::testing::Values(100, 120, 130, 131),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Dialog" + std::to_string(info.param);
+                         });
+
+TEST(CDialogFrames, TheWarningBoxCarriesOnlyACloseButtonAndItsTitle)
+{
+    const CDialog::MessageHandler previous = CDialog::setMessageHandler(nullptr);
+    Qt::WindowFlags flags;
+    QString title;
+    QTimer watcher;
+    int ticks = 0;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++ticks > 1000)
+                watcher.stop();
+            return;
+        }
+        watcher.stop();
+        flags = box->windowFlags();
+        title = box->windowTitle();
+        box->button(QMessageBox::Ok)->click();
+    });
+    watcher.start(5);
+    CDialog::messageBox(nullptr, QStringLiteral("No Printer"), QStringLiteral("Enregistrer en PDF"));
+    CDialog::setMessageHandler(previous);
+    EXPECT_EQ(title, QStringLiteral("Enregistrer en PDF"));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 } // namespace

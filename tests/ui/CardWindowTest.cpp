@@ -781,6 +781,15 @@ TEST(AboutBox, ShowsTheWorkingDirectory)
     EXPECT_TRUE(versionShown);
 }
 
+TEST(CardWindowFrame, TheProgramsWindowMayBeMinimisedButNotMaximised)
+{
+    CardWindow f;
+    const Qt::WindowFlags flags = f.open().windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
 TEST(AboutBox, ShowsTheSettingsFileOfTheWindow)
 {
     CardWindow f;
