@@ -46,6 +46,14 @@ CDialog::MessageHandler& messageHandler()
     return handler;
 }
 
+// Counts the warning boxes shown, so that a field's check can tell whether
+// it showed one.
+int& boxesShown()
+{
+    static int count = 0;
+    return count;
+}
+
 // A button's text as drawn: an ampersand marks the shortcut letter and
 // takes no room; a doubled one draws one.
 QString shownText(const QString& text)
@@ -476,6 +484,9 @@ void CDialog::setControlText(int id, const QString& text)
         fitToText(id, label);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text);
+        // A field the user is not in shows the start of its text.
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setProperty(kAsWrittenProperty, false);
         button->setText(text);
@@ -760,13 +771,58 @@ bool CDialog::isUserMovingOn(const QFocusEvent* event) const
     return !next || next != control(kIdCancel);
 }
 
+void CDialog::leaveField(QLineEdit* edit, int id, Qt::FocusReason reason)
+{
+    // Where the user is going: the focus has moved there already.
+    const QPointer<QWidget> next = QApplication::focusWidget();
+    const int boxesBefore = boxesShown();
+    onEditKillFocus(id);
+    // A long text shows its start once the user has left it, as the first
+    // digits say most.
+    if (!edit->hasFocus())
+        edit->setCursorPosition(0);
+    if (boxesShown() == boxesBefore || !next || next->window() != this)
+        return;
+    // A warning about the field left came up on the way. The field the
+    // user moved to with Tab has its text selected, so that what is typed
+    // next replaces it, as if the box had never been there.
+    if (auto* nextEdit = qobject_cast<QLineEdit*>(next.data());
+        nextEdit && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+        // The dialog may get its focus back from the box only later.
+        QMetaObject::invokeMethod(
+            this,
+            [this, nextEdit = QPointer<QLineEdit>(nextEdit)] {
+                if (nextEdit && focusWidget() == nextEdit)
+                    nextEdit->selectAll();
+            },
+            Qt::QueuedConnection);
+    }
+    // A button the user pressed reaches its press only after the box: its
+    // release went to the box. The click is not lost: once the press has
+    // arrived, the button is clicked, unless the mouse is still held and
+    // will release it itself.
+    if (auto* button = qobject_cast<QAbstractButton*>(next.data()); button && reason == Qt::MouseFocusReason) {
+        QMetaObject::invokeMethod(
+            this,
+            [button = QPointer<QAbstractButton>(button)] {
+                if (!button || !button->isDown() || QGuiApplication::mouseButtons() != Qt::NoButton)
+                    return;
+                button->setDown(false);
+                if (button->isEnabled() && button->isVisible())
+                    button->click();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 bool CDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         const QVariant id = watched->property(kControlIdProperty);
-        if (id.isValid() && id.toInt() != -1 && qobject_cast<QLineEdit*>(watched)
-            && isUserMovingOn(static_cast<QFocusEvent*>(event)))
-            onEditKillFocus(id.toInt());
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        const auto* focus = static_cast<QFocusEvent*>(event);
+        if (id.isValid() && id.toInt() != -1 && edit && isUserMovingOn(focus))
+            leaveField(edit, id.toInt(), focus->reason());
     } else if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
         // Alt with a letter that no control carries is an accelerator that
         // matched nothing: it does nothing, and types nothing either. (The
@@ -781,6 +837,7 @@ bool CDialog::eventFilter(QObject* watched, QEvent* event)
 
 void CDialog::messageBox(QWidget* parent, const QString& text, const QString& title)
 {
+    ++boxesShown();
     if (const MessageHandler& handler = messageHandler()) {
         handler(parent, text);
         return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QFocusEvent;
+class QLineEdit;
 class QListWidget;
 class QPainter;
 
@@ -166,6 +167,7 @@ protected:
 private:
     void fitToText(int id, QWidget* widget);
     bool isUserMovingOn(const QFocusEvent* event) const;
+    void leaveField(QLineEdit* edit, int id, Qt::FocusReason reason);
     void showBlankTitleForNone();
     void centreIfOwnerNotShown();
     QWidget* createControl(const ControlTemplate& control, const ControlMakers& makers);
