@@ -1,3 +1,4 @@
+#include "support/PrivateSessionBus.h"
 #include "toolkit/CDialog.h"
 #include "toolkit/CSpinButton.h"
 #include "toolkit/DialogTemplate.h"
@@ -18,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace quorvel {
@@ -313,6 +318,26 @@ TEST(CDialogTest, ControlOfOwnClassKeepsNumberPlaceAndNotifications)
     QTest::mouseClick(mine->viewport(), Qt::LeftButton, {}, mine->visualItemRect(mine->item(1)).center());
     EXPECT_EQ(dialog.events.back(), "selchange 1000");
     EXPECT_EQ(dialog.listSelectedIndex(1000), 1);
+}
+
+// The widget tests run inside a session bus that their program started:
+// a bus daemon whose parent is this process, named by the address the
+// toolkit reads, so that nothing is auto-launched on the side.
+TEST(WidgetTestHarness, RunsInsideASessionBusOfItsOwn)
+{
+    if (std::system("command -v dbus-daemon >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    const pid_t bus = testing::PrivateSessionBus::pidOfBus();
+    ASSERT_GT(bus, 0);
+    std::ifstream stat("/proc/" + std::to_string(bus) + "/stat");
+    std::string pid, name, state;
+    long parent = 0;
+    stat >> pid >> name >> state >> parent;
+    EXPECT_EQ(name, "(dbus-daemon)");
+    EXPECT_EQ(parent, static_cast<long>(::getpid()));
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(std::string(address).rfind("unix:", 0), 0u) << address;
 }
 
 TEST(CDialogTest, MessageBoxGoesToTheHandler)
