@@ -370,8 +370,15 @@ void CPublisherCardDlg::closeWindow()
 {
     if (hasEnded())
         return;
-    if (m_session.settingsChanged())
-        saveSettings(m_config.profilePath, m_session.settings(), m_session.language());
+    if (m_session.settingsChanged()) {
+        // A profile that an editor saved in UTF-16 is left as it is; the
+        // user learns once why the changes of this run are not kept.
+        if (profileIsEightBitText(m_config.profilePath))
+            saveSettings(m_config.profilePath, m_session.settings(), m_session.language());
+        else
+            messageBox(this, QString::fromUtf8(programText(ProgramText::ProfileNotText))
+                                 .arg(QString::fromStdString(m_config.profilePath.string())));
+    }
     // When the password was refused the layout was never loaded: writing it
     // would replace the user's layout with zeros.
     if (!m_closedWhileOpening)

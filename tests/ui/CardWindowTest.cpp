@@ -781,6 +781,25 @@ TEST(AboutBox, ShowsTheWorkingDirectory)
     EXPECT_TRUE(versionShown);
 }
 
+TEST(CardWindowProfile, AProfileInUtf16IsNeverWrittenToAndTheUserIsToldOnce)
+{
+    CardWindow f;
+    // "[Format]\r\nLast Name First=1\r\n" as an editor saves it in UTF-16.
+    std::string wide = "\xFF\xFE";
+    for (char c : std::string("[Format]\r\nLast Name First=1\r\n"))
+        wide += std::string{c, '\0'};
+    writeBytes(f.dir / "quorvel.INI", wide);
+    CPublisherCardDlg& w = f.open();
+    EXPECT_EQ(w.session().lastNameFirst(), 0) << "read as empty: the defaults";
+    f.click(Id::IdLastNameFirst);
+    f.click(Id::IdClose);
+    ASSERT_TRUE(w.hasEnded());
+    EXPECT_EQ(readBytes(f.dir / "quorvel.INI"), wide);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_TRUE(f.messages[0].contains(QString::fromStdString((f.dir / "quorvel.INI").string())))
+        << f.messages[0].toStdString();
+}
+
 TEST(CardWindowFrame, TheProgramsWindowMayBeMinimisedButNotMaximised)
 {
     CardWindow f;
