@@ -108,9 +108,19 @@ QRect fittedRect(QWidget* widget, QRect rect)
         const QPoint centre = rect.center();
         rect.setSize(rect.size().expandedTo(hint));
         rect.moveCenter(centre);
-    } else if (hint.width() > rect.width()) {
-        rect.setWidth(hint.width());
+        return rect;
     }
+    // The mark, the space after it and the text; the size hint adds room
+    // for a focus frame that would push the box into its neighbour.
+    const bool radio = qobject_cast<QRadioButton*>(widget) != nullptr;
+    const QStyle* style = button->style();
+    const int needed
+        = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button)
+          + style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr,
+                               button)
+          + QFontMetrics(button->font()).horizontalAdvance(shownText(button->text())) + 2;
+    if (needed > rect.width())
+        rect.setWidth(needed);
     return rect;
 }
 
@@ -184,9 +194,8 @@ CDialog::CDialog(int templateId, QWidget* parent, const ControlMakers& makers) :
         placeControl(control, makers);
     // A text widened beyond its box must not run under the control beside
     // it; that is known only once every control has its place.
-    for (const ControlTemplate& control : m_template.controls)
-        if (control.id != -1)
-            fitToText(control.id, m_controls[control.id]);
+    for (std::size_t i = 0; i < m_template.controls.size() && i < m_order.size(); ++i)
+        fitToText(m_template.controls[i], m_order[i]);
     applyTabOrder();
 }
 
@@ -354,21 +363,38 @@ void CDialog::connectControl(int id, QWidget* widget)
 
 void CDialog::fitToText(int id, QWidget* widget)
 {
-    const ControlTemplate* placed = m_template.find(id);
-    if (!placed || !widget || !(qobject_cast<QLabel*>(widget) || qobject_cast<QPushButton*>(widget)))
+    if (const ControlTemplate* placed = m_template.find(id))
+        fitToText(*placed, widget);
+}
+
+void CDialog::fitToText(const ControlTemplate& placed, QWidget* widget)
+{
+    if (!widget
+        || !(qobject_cast<QLabel*>(widget) || qobject_cast<QPushButton*>(widget) || qobject_cast<QCheckBox*>(widget)
+             || qobject_cast<QRadioButton*>(widget)))
         return;
-    const QRect box = m_units.rect(placed->x, placed->y, placed->width, placed->height);
+    const QRect box = m_units.rect(placed.x, placed.y, placed.width, placed.height);
     QRect rect = fittedRect(widget, box);
     if (rect.width() > box.width()) {
         // The extra width is taken on the right up to the next control on
-        // the same line; what is still lacking is taken on the left.
+        // the same line, or up to the frame of the group the control is in;
+        // what is still lacking is taken on the left.
         int limit = width();
         for (QWidget* other : m_order) {
-            if (other == widget || qobject_cast<QGroupBox*>(other) || other->geometry().intersects(box))
+            if (other == widget)
                 continue;
             const QRect there = other->geometry();
+            if (qobject_cast<QGroupBox*>(other)) {
+                // The frame is drawn along the group's right edge.
+                if (there.contains(box) && box.right() < there.right())
+                    limit = qMin(limit, there.right() - m_units.x(1));
+                continue;
+            }
+            if (there.intersects(box))
+                continue;
+            // A pixel stays free between the two, so they never touch.
             if (there.left() > box.left() && there.top() <= rect.bottom() && there.bottom() >= rect.top())
-                limit = qMin(limit, there.left());
+                limit = qMin(limit, there.left() - 1);
         }
         if (rect.right() >= limit)
             rect.moveRight(limit - 1);

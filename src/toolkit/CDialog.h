@@ -166,6 +166,7 @@ protected:
 
 private:
     void fitToText(int id, QWidget* widget);
+    void fitToText(const ControlTemplate& placed, QWidget* widget);
     bool isUserMovingOn(const QFocusEvent* event) const;
     void leaveField(QLineEdit* edit, int id, Qt::FocusReason reason);
     void showBlankTitleForNone();

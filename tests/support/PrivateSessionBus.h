@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -29,6 +30,9 @@ public:
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(out[0]);
+            // Its complaints (limits it may not raise) are no test's output.
+            if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0)
+                ::dup2(quiet, 2);
             const std::string fd = "--print-address=" + std::to_string(out[1]);
             ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile", fd.c_str(),
                      static_cast<char*>(nullptr));

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -190,7 +191,7 @@ TEST(CDialogTest, ArrangementOfTheCardWindowInDialogUnits)
     for (const Place& p : places)
         EXPECT_EQ(dialog.control(p.id)->geometry(), u.rect(p.x, p.y, p.w, p.h)) << p.id;
     // Check boxes keep their place; they may grow to show their whole mark.
-    const Place boxes[] = {{1007, 106, 61, 128, 10}, {1010, 242, 61, 94, 10}, {1030, 347, 60, 72, 10},
+    const Place boxes[] = {{1007, 106, 61, 128, 10}, {1010, 245, 61, 94, 10},   {1030, 347, 60, 72, 10},
                            {1031, 431, 60, 35, 10},  {1027, 116, 216, 110, 10}, {1032, 280, 216, 110, 10}};
     for (const Place& p : boxes)
         EXPECT_EQ(dialog.control(p.id)->pos(), u.rect(p.x, p.y, p.w, p.h).topLeft()) << p.id;
@@ -396,6 +397,57 @@ TEST(CDialogButtons, ATextWiderThanItsButtonStillShowsWhole)
     EXPECT_GT(ok->width(), templateWidth);
     EXPECT_GE(ok->width(), QFontMetrics(ok->font()).horizontalAdvance(QStringLiteral("Valider la saisie")));
 }
+
+// A text widened to show itself whole stays clear of its neighbours and
+// inside the frame of its group: a label running across a group's frame or
+// a check box touching the next one reads as one muddle.
+class TemplateTexts : public ::testing::TestWithParam<int> {};
+
+TEST_P(TemplateTexts, KeepClearOfNeighboursAndInsideTheirGroup)
+{
+    CDialog dialog(GetParam());
+    const DialogTemplate& plan = dialog.dialogTemplate();
+    std::vector<std::pair<QWidget*, QRect>> placed; // widget, template rectangle
+    for (QWidget* widget : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        placed.emplace_back(widget, widget->geometry());
+    std::vector<QRect> templateRects;
+    for (const ControlTemplate& c : plan.controls)
+        templateRects.push_back(dialog.dialogUnits().rect(c.x, c.y, c.width, c.height));
+    const auto isText
+        = [](const QWidget* w) { return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w); };
+    for (std::size_t i = 0; i < plan.controls.size(); ++i) {
+        const ControlTemplate& c = plan.controls[i];
+        if (c.kind == ControlKind::GroupBox || c.text.isEmpty())
+            continue;
+        QWidget* widget = placed[i].first;
+        if (!isText(widget) || widget->isHidden())
+            continue;
+        const QRect r = widget->geometry();
+        const std::string name = c.text.toStdString();
+        for (std::size_t j = 0; j < plan.controls.size(); ++j) {
+            if (j == i || placed[j].first->isHidden())
+                continue;
+            const QRect other = placed[j].first->geometry();
+            if (plan.controls[j].kind == ControlKind::GroupBox) {
+                // Inside a group's frame, or clear of it.
+                if (other.contains(templateRects[i])) {
+                    EXPECT_LT(r.right(), other.right() - 1) << name << " runs across a group's frame";
+                }
+                continue;
+            }
+            if (templateRects[i].intersects(templateRects[j]))
+                continue; // drawn over each other by the template itself
+            EXPECT_FALSE(r.adjusted(0, 0, 1, 0).intersects(other))
+                << name << " touches " << plan.controls[j].text.toStdString() << " (" << plan.controls[j].id << ")";
+        }
+        EXPECT_LE(r.right(), dialog.width() - 1) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CDialogLayout, TemplateTexts, ::testing::Values(100, 102, 120, 130, 131),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Dialog" + std::to_string(info.param);
+                         });
 
 // Modal dialogs of fixed size can be neither minimised on their own nor
 // maximised: their title bar has a close button only.
