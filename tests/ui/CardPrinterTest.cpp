@@ -119,10 +119,10 @@ TEST(PrinterSetUpForm, FrenchBuildSpeaksFrench)
         // from the program's catalogue.
         const std::pair<const char*, const char*> duplex[]
             = {{"noDuplex", "Désactivée"}, {"duplexLong", "Reliure côté long"}, {"duplexShort", "Reliure côté court"}};
-        for (const auto& [name, french] : duplex) {
+        for (const auto& [name, inFrench] : duplex) {
             auto* choice = dialog.findChild<QAbstractButton*>(QLatin1String(name));
             ASSERT_NE(choice, nullptr) << name;
-            EXPECT_EQ(plain(choice->text()), QString::fromUtf8(french)) << name;
+            EXPECT_EQ(plain(choice->text()), QString::fromUtf8(inFrench)) << name;
         }
         auto* group = dialog.findChild<QGroupBox*>(QStringLiteral("duplex"));
         ASSERT_NE(group, nullptr);
