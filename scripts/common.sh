@@ -15,6 +15,7 @@ QUORVEL_PACKAGES=(
   cups printer-driver-cups-pdf libcups2-dev
   qt6-translations-l10n
   at-spi2-core dbus python3-dbus
+  dbus-daemon
 )
 
 quorvel_install_packages() {

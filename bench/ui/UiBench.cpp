@@ -272,7 +272,7 @@ void BM_ListToPdfAgainstExporter(benchmark::State& state)
     const std::filesystem::path windowPdf = folder.path() / "window.pdf";
     double longestMs = 0;
     int reports = 0;
-    config.listDialogs.confirm = [](QWidget*, const QString&, const QString&) { return true; };
+    config.listDialogs.confirm = [](QWidget*, const QString&, const QString&, bool) { return true; };
     config.listDialogs.inform = [&](QWidget*, const QString&, const QString&) { ++reports; };
     config.listDialogs.choosePdf = [&](QWidget*, const quorvel::PdfRequest&) {
         return std::optional<quorvel::PdfChoice>(quorvel::PdfChoice{QString::fromStdString(windowPdf.string()), true});

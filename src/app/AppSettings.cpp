@@ -76,6 +76,8 @@ AppSettings readSettings(const std::filesystem::path& iniPath, const std::filesy
     return s;
 }
 
+bool profileIsEightBitText(const std::filesystem::path& iniPath) { return IniFile::load(iniPath).isEightBitText(); }
+
 bool saveSettings(const std::filesystem::path& iniPath, const AppSettings& settings, const LanguageProfile& language)
 {
     // Start from the file as it is, so that whatever else it holds survives.

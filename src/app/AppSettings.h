@@ -28,6 +28,10 @@ AppSettings readSettings(const std::filesystem::path& iniPath, const LanguagePro
 // provides.
 AppSettings readSettings(const std::filesystem::path& iniPath, const std::filesystem::path& defaultsPath,
                          const LanguageProfile& language);
+// False when the profile exists but is text of 16 or 32 bits a character
+// (UTF-16, as some editors save it): read as empty, it is never written to,
+// since the program's 8-bit lines would make a file of two encodings.
+bool profileIsEightBitText(const std::filesystem::path& iniPath);
 // Writes every setting (the caller decides whether anything changed).
 // Returns false when the profile could not be written; nothing is damaged then.
 bool saveSettings(const std::filesystem::path& iniPath, const AppSettings& settings, const LanguageProfile& language);

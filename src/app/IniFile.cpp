@@ -69,6 +69,17 @@ bool keyValue(std::string_view line, std::string_view& key, std::string_view& va
     return !key.empty();
 }
 
+// Text in 16 or 32 bits a character, as an editor may save a profile: a
+// byte order mark of those encodings, or a first character whose high or
+// low byte is zero (an INI file begins with an ASCII character).
+bool isWideText(std::string_view text)
+{
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")
+        || text.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
+        return true;
+    return text.size() >= 2 && ((text[0] == '\0') != (text[1] == '\0'));
+}
+
 } // namespace
 
 IniFile IniFile::load(const std::filesystem::path& path)
@@ -88,6 +99,9 @@ IniFile IniFile::load(const std::filesystem::path& path)
 IniFile IniFile::parse(std::string_view text)
 {
     IniFile ini;
+    // Read as 8-bit text, such a file gives no setting (the defaults hold);
+    // written to, it would become a file in two encodings.
+    ini.m_wideText = isWideText(text);
     if (text.starts_with(kByteOrderMark)) {
         ini.m_byteOrderMark = true;
         text.remove_prefix(kByteOrderMark.size());
@@ -259,7 +273,7 @@ std::string IniFile::text() const
 
 bool IniFile::save(const std::filesystem::path& path) const
 {
-    if (m_tooLarge)
+    if (m_tooLarge || m_wideText)
         return false;
     return writeOwnFile(path, text());
 }

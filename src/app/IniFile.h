@@ -37,6 +37,9 @@ public:
     // no digits give 0); `fallback` when the key is absent.
     int readInt(std::string_view section, std::string_view key, int fallback) const;
     bool contains(std::string_view section, std::string_view key) const;
+    // False for a file in 16 or 32 bits a character (UTF-16, as some
+    // editors save text): it reads as empty and is never saved over.
+    bool isEightBitText() const { return !m_wideText; }
 
     // Sets a key: its line is rewritten in place, or a new line goes at the
     // end of its section, or a new section goes at the end of the file.
@@ -71,6 +74,7 @@ private:
     bool m_finalLineEnd = true; // the last line had a line end
     LineEnd m_defaultEnd = LineEnd::Lf; // line end for new lines, after the file's first line
     bool m_tooLarge = false;            // loaded from a file over kMaxFileSize
+    bool m_wideText = false;            // text in 16 or 32 bits a character: never saved over
 };
 
 } // namespace quorvel

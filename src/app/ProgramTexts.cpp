@@ -20,7 +20,7 @@ constexpr bool oneRowPerText()
     for (std::size_t i = 0; i < std::size(kEntries); ++i)
         if (static_cast<std::size_t>(kEntries[i].id) != i || kEntries[i].text[0] == '\0')
             return false;
-    return std::size(kEntries) == static_cast<std::size_t>(ProgramText::MonthDecember) + 1;
+    return std::size(kEntries) == static_cast<std::size_t>(ProgramText::ProfileNotText) + 1;
 }
 static_assert(oneRowPerText(), "the texts resource needs one non-empty row per text, in the order of ProgramText");
 

@@ -103,6 +103,7 @@ enum class ProgramText : int {
     MonthOctober,
     MonthNovember,
     MonthDecember,
+    ProfileNotText, // %1 profile file: the settings of the run are not saved
     MonthNameFirst = MonthJanuary,
 };
 

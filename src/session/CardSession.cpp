@@ -39,23 +39,23 @@ bool CardSession::loadCongregation(const PasswordCheck& checkPassword)
 void CardSession::applySettings(const AppSettings& settings)
 {
     m_dateFormat = settings.dateFormat;
-    m_lastNameFirst = settings.lastNameFirst != 0;
+    m_lastNameFirst = settings.lastNameFirst;
     m_cardVersion = settings.cardVersion;
     m_topMargin = settings.topMargin;
     m_leftMargin = settings.leftMargin;
-    m_firstNameSort = settings.firstNameSort != 0;
+    m_firstNameSort = settings.firstNameSort;
 }
 
 AppSettings CardSession::settings() const
 {
     AppSettings settings;
     settings.dateFormat = m_dateFormat;
-    settings.lastNameFirst = m_lastNameFirst ? 1 : 0;
+    settings.lastNameFirst = m_lastNameFirst;
     settings.cardVersion = m_cardVersion;
     settings.topMargin = m_topMargin;
     settings.leftMargin = m_leftMargin;
     settings.dataDrive = 0;
-    settings.firstNameSort = m_firstNameSort ? 1 : 0;
+    settings.firstNameSort = m_firstNameSort;
     return settings;
 }
 
@@ -175,7 +175,7 @@ CardData CardSession::cardSnapshot(int record, const CardChoices& choices) const
     card.language = m_language;
     card.cardVersion = m_cardVersion;
     card.dateFormat = m_dateFormat;
-    card.lastNameFirst = m_lastNameFirst;
+    card.lastNameFirst = m_lastNameFirst != 0;
     card.fullCard = m_fullCard;
     card.previousServiceYear = m_previousServiceYear;
     card.printHeader = choices.printHeader;

@@ -119,10 +119,12 @@ public:
     const std::string& topMargin() const { return m_topMargin; }
     const std::string& leftMargin() const { return m_leftMargin; }
     void setMargins(std::string top, std::string left);
-    bool lastNameFirst() const { return m_lastNameFirst; }
-    void setLastNameFirst(bool on) { m_lastNameFirst = on; }
-    bool firstNameSort() const { return m_firstNameSort; }
-    void setFirstNameSort(bool on) { m_firstNameSort = on; }
+    // Both are numbers in the profile, tested for non-zero: a stored 2 is
+    // "on" and is written back as 2 unless the user changes it.
+    int lastNameFirst() const { return m_lastNameFirst; }
+    void setLastNameFirst(int value) { m_lastNameFirst = value; }
+    int firstNameSort() const { return m_firstNameSort; }
+    void setFirstNameSort(int value) { m_firstNameSort = value; }
     bool settingsChanged() const { return m_settingsChanged; }
     void markSettingsChanged() { m_settingsChanged = true; }
 
@@ -162,8 +164,8 @@ private:
     int m_dateFormat = 0;
     std::string m_topMargin = "0.00";
     std::string m_leftMargin = "0.20";
-    bool m_lastNameFirst = false;
-    bool m_firstNameSort = false;
+    int m_lastNameFirst = 0;
+    int m_firstNameSort = 0;
     bool m_settingsChanged = false;
 
     bool m_fullCard = false;

@@ -1,5 +1,7 @@
 #include "start/ToolkitTranslations.h"
 
+#include "start/ToolkitTextsTranslator.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -30,15 +32,20 @@ QString toolkitTranslationName(const LanguageProfile& language)
 
 bool installToolkitTranslations(QCoreApplication& app, const LanguageProfile& language)
 {
-    const QString name = toolkitTranslationName(language);
-    if (name.isEmpty())
-        return false;
-    auto* translator = new QTranslator(&app);
-    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
+    bool installed = false;
+    if (const QString name = toolkitTranslationName(language); !name.isEmpty()) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            installed = QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
     }
-    return QCoreApplication::installTranslator(translator);
+    // The program's own catalogue goes in last, so that it is asked first:
+    // it fills the gaps of the toolkit's.
+    auto* own = new ToolkitTextsTranslator(&app);
+    if (own->isEmpty() || !QCoreApplication::installTranslator(own))
+        delete own;
+    return installed;
 }
 
 } // namespace quorvel

@@ -15,8 +15,9 @@ namespace quorvel {
 QString toolkitTranslationName(const LanguageProfile& language);
 
 // Loads that translation from the toolkit's translations folder and
-// installs it in the application. Returns false when there is none to
-// load; the toolkit then speaks English.
+// installs it in the application, then the program's own catalogue of the
+// texts it lacks. Returns false when the toolkit has none to load; the
+// toolkit then speaks English but for the program's own texts.
 bool installToolkitTranslations(QCoreApplication& app, const LanguageProfile& language);
 
 } // namespace quorvel

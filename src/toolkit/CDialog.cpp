@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
@@ -44,6 +45,28 @@ CDialog::MessageHandler& messageHandler()
 {
     static CDialog::MessageHandler handler;
     return handler;
+}
+
+// Counts the warning boxes shown, so that a field's check can tell whether
+// it showed one.
+int& boxesShown()
+{
+    static int count = 0;
+    return count;
+}
+
+// A button's text as drawn: an ampersand marks the shortcut letter and
+// takes no room; a doubled one draws one.
+QString shownText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
 }
 
 // Check boxes and radio buttons of this toolkit draw a larger mark and
@@ -66,10 +89,16 @@ QRect fittedRect(QWidget* widget, QRect rect)
     }
     // A one-line push button is drawn with wider margins than the
     // template's: one whose text would be clipped reaches further right.
+    // Only the text counts: the toolkit's size hint adds a minimum width of
+    // its own style, which would stretch a small "OK" over its neighbours.
     if (auto* push = qobject_cast<QPushButton*>(widget); push && !push->text().contains(u'\n')) {
-        const int needed = push->sizeHint().width();
-        if (!push->text().isEmpty() && needed > rect.width())
-            rect.setWidth(needed);
+        if (!push->text().isEmpty()) {
+            const int needed = QFontMetrics(push->font()).horizontalAdvance(shownText(push->text()))
+                               + push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push)
+                               + 2 * push->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
+            if (needed > rect.width())
+                rect.setWidth(needed);
+        }
         return rect;
     }
     auto* button = qobject_cast<QAbstractButton*>(widget);
@@ -80,9 +109,19 @@ QRect fittedRect(QWidget* widget, QRect rect)
         const QPoint centre = rect.center();
         rect.setSize(rect.size().expandedTo(hint));
         rect.moveCenter(centre);
-    } else if (hint.width() > rect.width()) {
-        rect.setWidth(hint.width());
+        return rect;
     }
+    // The mark, the space after it and the text; the size hint adds room
+    // for a focus frame that would push the box into its neighbour.
+    const bool radio = qobject_cast<QRadioButton*>(widget) != nullptr;
+    const QStyle* style = button->style();
+    const int needed
+        = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button)
+          + style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr,
+                               button)
+          + QFontMetrics(button->font()).horizontalAdvance(shownText(button->text())) + 2;
+    if (needed > rect.width())
+        rect.setWidth(needed);
     return rect;
 }
 
@@ -153,14 +192,14 @@ CDialog::CDialog(int templateId, QWidget* parent, const ControlMakers& makers) :
     setWindowIcon(programIcon());
     setFixedSize(m_units.x(m_template.width), m_units.y(m_template.height));
     setModal(true);
+    showCloseButtonOnly(this);
 
     for (const ControlTemplate& control : m_template.controls)
         placeControl(control, makers);
     // A text widened beyond its box must not run under the control beside
     // it; that is known only once every control has its place.
-    for (const ControlTemplate& control : m_template.controls)
-        if (control.id != -1)
-            fitToText(control.id, m_controls[control.id]);
+    for (std::size_t i = 0; i < m_template.controls.size() && i < m_order.size(); ++i)
+        fitToText(m_template.controls[i], m_order[i]);
     applyTabOrder();
     makeReadable();
 }
@@ -172,6 +211,17 @@ void CDialog::makeReadable()
 }
 
 CDialog::~CDialog() = default;
+
+void showCloseButtonOnly(QWidget* window)
+{
+    // Told nothing, a window manager gives a dialog the buttons of any
+    // window; a modal dialog of fixed size can be neither minimised on its
+    // own nor maximised, and the two buttons only crowd its title.
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint);
+}
+
+void CDialog::allowMinimising() { setWindowFlag(Qt::WindowMinimizeButtonHint, true); }
 
 QWidget* CDialog::placeControl(const ControlTemplate& control, const ControlMakers& makers)
 {
@@ -326,21 +376,38 @@ void CDialog::connectControl(int id, QWidget* widget)
 
 void CDialog::fitToText(int id, QWidget* widget)
 {
-    const ControlTemplate* placed = m_template.find(id);
-    if (!placed || !widget || !(qobject_cast<QLabel*>(widget) || qobject_cast<QPushButton*>(widget)))
+    if (const ControlTemplate* placed = m_template.find(id))
+        fitToText(*placed, widget);
+}
+
+void CDialog::fitToText(const ControlTemplate& placed, QWidget* widget)
+{
+    if (!widget
+        || !(qobject_cast<QLabel*>(widget) || qobject_cast<QPushButton*>(widget) || qobject_cast<QCheckBox*>(widget)
+             || qobject_cast<QRadioButton*>(widget)))
         return;
-    const QRect box = m_units.rect(placed->x, placed->y, placed->width, placed->height);
+    const QRect box = m_units.rect(placed.x, placed.y, placed.width, placed.height);
     QRect rect = fittedRect(widget, box);
     if (rect.width() > box.width()) {
         // The extra width is taken on the right up to the next control on
-        // the same line; what is still lacking is taken on the left.
+        // the same line, or up to the frame of the group the control is in;
+        // what is still lacking is taken on the left.
         int limit = width();
         for (QWidget* other : m_order) {
-            if (other == widget || qobject_cast<QGroupBox*>(other) || other->geometry().intersects(box))
+            if (other == widget)
                 continue;
             const QRect there = other->geometry();
+            if (qobject_cast<QGroupBox*>(other)) {
+                // The frame is drawn along the group's right edge.
+                if (there.contains(box) && box.right() < there.right())
+                    limit = qMin(limit, there.right() - m_units.x(1));
+                continue;
+            }
+            if (there.intersects(box))
+                continue;
+            // A pixel stays free between the two, so they never touch.
             if (there.left() > box.left() && there.top() <= rect.bottom() && there.bottom() >= rect.top())
-                limit = qMin(limit, there.left());
+                limit = qMin(limit, there.left() - 1);
         }
         if (rect.right() >= limit)
             rect.moveRight(limit - 1);
@@ -456,6 +523,9 @@ void CDialog::setControlText(int id, const QString& text)
         fitToText(id, label);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text);
+        // A field the user is not in shows the start of its text.
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setProperty(kAsWrittenProperty, false);
         button->setText(text);
@@ -740,13 +810,58 @@ bool CDialog::isUserMovingOn(const QFocusEvent* event) const
     return !next || next != control(kIdCancel);
 }
 
+void CDialog::leaveField(QLineEdit* edit, int id, Qt::FocusReason reason)
+{
+    // Where the user is going: the focus has moved there already.
+    const QPointer<QWidget> next = QApplication::focusWidget();
+    const int boxesBefore = boxesShown();
+    onEditKillFocus(id);
+    // A long text shows its start once the user has left it, as the first
+    // digits say most.
+    if (!edit->hasFocus())
+        edit->setCursorPosition(0);
+    if (boxesShown() == boxesBefore || !next || next->window() != this)
+        return;
+    // A warning about the field left came up on the way. The field the
+    // user moved to with Tab has its text selected, so that what is typed
+    // next replaces it, as if the box had never been there.
+    if (auto* nextEdit = qobject_cast<QLineEdit*>(next.data());
+        nextEdit && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+        // The dialog may get its focus back from the box only later.
+        QMetaObject::invokeMethod(
+            this,
+            [this, nextEdit = QPointer<QLineEdit>(nextEdit)] {
+                if (nextEdit && focusWidget() == nextEdit)
+                    nextEdit->selectAll();
+            },
+            Qt::QueuedConnection);
+    }
+    // A button the user pressed reaches its press only after the box: its
+    // release went to the box. The click is not lost: once the press has
+    // arrived, the button is clicked, unless the mouse is still held and
+    // will release it itself.
+    if (auto* button = qobject_cast<QAbstractButton*>(next.data()); button && reason == Qt::MouseFocusReason) {
+        QMetaObject::invokeMethod(
+            this,
+            [button = QPointer<QAbstractButton>(button)] {
+                if (!button || !button->isDown() || QGuiApplication::mouseButtons() != Qt::NoButton)
+                    return;
+                button->setDown(false);
+                if (button->isEnabled() && button->isVisible())
+                    button->click();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 bool CDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         const QVariant id = watched->property(kControlIdProperty);
-        if (id.isValid() && id.toInt() != -1 && qobject_cast<QLineEdit*>(watched)
-            && isUserMovingOn(static_cast<QFocusEvent*>(event)))
-            onEditKillFocus(id.toInt());
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        const auto* focus = static_cast<QFocusEvent*>(event);
+        if (id.isValid() && id.toInt() != -1 && edit && isUserMovingOn(focus))
+            leaveField(edit, id.toInt(), focus->reason());
     } else if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
         // Alt with a letter that no control carries is an accelerator that
         // matched nothing: it does nothing, and types nothing either. (The
@@ -759,16 +874,20 @@ bool CDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void CDialog::messageBox(QWidget* parent, const QString& text)
+void CDialog::messageBox(QWidget* parent, const QString& text, const QString& title)
 {
+    ++boxesShown();
     if (const MessageHandler& handler = messageHandler()) {
         handler(parent, text);
         return;
     }
-    const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QString shownTitle = title;
+    if (shownTitle.isEmpty())
+        shownTitle = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     const QPointer<QWidget> opener = parent;
-    QMessageBox box(QMessageBox::Warning, title.isEmpty() ? QStringLiteral("quorvel") : title, text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Warning, shownTitle.isEmpty() ? QStringLiteral("quorvel") : shownTitle, text,
+                    QMessageBox::Ok, parent);
+    showCloseButtonOnly(&box);
     box.exec();
     giveFocusBack(opener);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QFocusEvent;
+class QLineEdit;
 class QListWidget;
 class QPainter;
 
@@ -121,11 +122,16 @@ public:
     void runSystemCommand(int command) { onSysCommand(command); }
 
     // Failure messages: the text, a warning icon and one OK button, titled
-    // with the program file's name without its extension. Tests replace the
+    // with the program file's name without its extension, or with `title`
+    // when a command of its own (a list command) reports. Tests replace the
     // box with a handler that records the text.
     using MessageHandler = std::function<void(QWidget* parent, const QString& text)>;
-    static void messageBox(QWidget* parent, const QString& text);
+    static void messageBox(QWidget* parent, const QString& text, const QString& title = {});
     static MessageHandler setMessageHandler(MessageHandler handler);
+
+    // The program's own window, which has no owner, may be minimised; every
+    // other dialog shows a close button only.
+    void allowMinimising();
 
     // Called by owner-drawn panels of this dialog.
     void paintPanel(int id, QPainter& painter) { onPaintPanel(id, painter); }
@@ -163,7 +169,9 @@ private:
     // Accessible names from the template's labels, the toolkit's accessible
     // controls and the keyboard's context menu.
     void makeReadable();
+    void fitToText(const ControlTemplate& placed, QWidget* widget);
     bool isUserMovingOn(const QFocusEvent* event) const;
+    void leaveField(QLineEdit* edit, int id, Qt::FocusReason reason);
     void showBlankTitleForNone();
     void centreIfOwnerNotShown();
     QWidget* createControl(const ControlTemplate& control, const ControlMakers& makers);
@@ -182,6 +190,10 @@ private:
     bool m_ended = false;
     int m_endResult = 0;
 };
+
+// Frames a modal window of fixed size (a dialog, a message box) with a
+// title and a close button only.
+void showCloseButtonOnly(QWidget* window);
 
 // List helpers shared by the dialog and the type-ahead list: the first item
 // from the top whose text begins with `prefix`, ignoring case, becomes the

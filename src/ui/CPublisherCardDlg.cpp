@@ -52,6 +52,9 @@ bool isMonthBox(int id)
 CPublisherCardDlg::CPublisherCardDlg(PublisherCardConfig config, QWidget* parent)
     : CDialog(kTemplateId, parent, cardWindowControls()), m_config(std::move(config)), m_session(m_config.dataDirectory)
 {
+    // The program's only window: the user may put it away while working
+    // in another.
+    allowMinimising();
     if (m_config.profilePath.empty())
         m_config.profilePath
             = profileFileName(runningProgramPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData()));
@@ -116,7 +119,7 @@ bool CPublisherCardDlg::onInitDialog()
     // The name sort is needed by the list before the other settings are
     // taken: they come after the list is filled, as they always have.
     const AppSettings settings = readSettings(m_config.profilePath, m_config.profileDefaults, language);
-    m_session.setFirstNameSort(settings.firstNameSort != 0);
+    m_session.setFirstNameSort(settings.firstNameSort);
 
     m_session.loadCongregation(
         [this](const std::string& stored, const char* codePage) { return askDataPassword(stored, codePage); });
@@ -127,7 +130,7 @@ bool CPublisherCardDlg::onInitDialog()
 
     m_session.applySettings(settings);
 
-    setChecked(IdLastNameFirst, m_session.lastNameFirst());
+    setChecked(IdLastNameFirst, m_session.lastNameFirst() != 0);
     setChecked(IdPrintHeader, true);
     setChecked(IdSexMark, false);
 
@@ -234,7 +237,7 @@ void CPublisherCardDlg::onClicked(int id)
         focusControl(IdList);
         break;
     case IdLastNameFirst:
-        m_session.setLastNameFirst(isChecked(IdLastNameFirst));
+        m_session.setLastNameFirst(isChecked(IdLastNameFirst) ? 1 : 0);
         m_session.markSettingsChanged();
         refreshSelection();
         focusControl(IdList);
@@ -301,7 +304,7 @@ void CPublisherCardDlg::onOptions()
     values.dateFormat = session.dateFormat();
     values.topMargin = session.topMargin();
     values.leftMargin = session.leftMargin();
-    values.firstNameSort = session.firstNameSort() ? 1 : 0;
+    values.firstNameSort = session.firstNameSort();
     values.portuguese = portuguese;
     values.cardVersion = session.cardVersion();
     values.fullCard = session.fullCard();
@@ -317,13 +320,13 @@ void CPublisherCardDlg::onOptions()
         session.setDateFormat(values.dateFormat);
         session.setCardVersion(values.cardVersion);
         if (portuguese) {
-            if ((values.firstNameSort != 0) != session.firstNameSort())
+            if ((values.firstNameSort != 0) != (session.firstNameSort() != 0))
                 session.markSettingsChanged();
-            session.setFirstNameSort(values.firstNameSort != 0);
+            session.setFirstNameSort(values.firstNameSort);
             if (session.settingsChanged())
                 sortPublishers();
         } else {
-            session.setFirstNameSort(false);
+            session.setFirstNameSort(0);
         }
         session.setLayout(values.layout);
     }
@@ -401,8 +404,15 @@ void CPublisherCardDlg::closeWindow()
 {
     if (hasEnded())
         return;
-    if (m_session.settingsChanged())
-        saveSettings(m_config.profilePath, m_session.settings(), m_session.language());
+    if (m_session.settingsChanged()) {
+        // A profile that an editor saved in UTF-16 is left as it is; the
+        // user learns once why the changes of this run are not kept.
+        if (profileIsEightBitText(m_config.profilePath))
+            saveSettings(m_config.profilePath, m_session.settings(), m_session.language());
+        else
+            messageBox(this, QString::fromUtf8(programText(ProgramText::ProfileNotText))
+                                 .arg(QString::fromStdString(m_config.profilePath.string())));
+    }
     // When the password was refused the layout was never loaded: writing it
     // would replace the user's layout with zeros.
     if (!m_closedWhileOpening)

@@ -51,9 +51,9 @@ CardPrinter::Target CardListCommands::openCardPrinter()
     return m_window.printer().prepare(QStringLiteral("Card Header"));
 }
 
-void CardListCommands::refuseWithoutPrinter()
+void CardListCommands::refuseWithoutPrinter(const QString& title)
 {
-    CDialog::messageBox(&m_window, QStringLiteral("No Printer"));
+    CDialog::messageBox(&m_window, QStringLiteral("No Printer"), title);
     m_window.focusControl(CPublisherCardDlg::IdList);
 }
 
@@ -75,7 +75,7 @@ void CardListCommands::showPrintPreview()
     CardPrinter::Target target = openCardPrinter();
     QPrinter* printer = target.printer;
     if (!printer) {
-        refuseWithoutPrinter();
+        refuseWithoutPrinter(title);
         return;
     }
     // The card as "&Imprimer" would print it now, settled once so the
@@ -127,12 +127,12 @@ void CardListCommands::printWholeList()
     CardPrinter::Target target = openCardPrinter();
     QPrinter* printer = target.printer;
     if (!printer) {
-        refuseWithoutPrinter();
+        refuseWithoutPrinter(title);
         return;
     }
     const QString shownName = printer->outputFileName().isEmpty() ? printer->printerName()
                                                                   : QFileInfo(printer->outputFileName()).fileName();
-    if (!dialogs.confirm(&m_window, title, text(ProgramText::PrintListQuestion).arg(printable).arg(shownName))) {
+    if (!dialogs.confirm(&m_window, title, text(ProgramText::PrintListQuestion).arg(printable).arg(shownName), false)) {
         m_window.focusControl(CPublisherCardDlg::IdList);
         return;
     }
@@ -144,7 +144,7 @@ void CardListCommands::printWholeList()
     const std::unique_ptr<DocumentWriter> writer =
         toQueue ? spooledPrinterJob(*printer) : DocumentWriter::pagedDevice(*printer);
     if (!writer->open()) {
-        CDialog::messageBox(&m_window, QStringLiteral("no hdc"));
+        CDialog::messageBox(&m_window, QStringLiteral("no hdc"), title);
         m_window.focusControl(CPublisherCardDlg::IdList);
         return;
     }
@@ -162,7 +162,7 @@ void CardListCommands::printWholeList()
         summary = toQueue ? text(ProgramText::PrintListCancelledNothingSent)
                           : text(ProgramText::PrintListCancelled).arg(result.printed);
     } else if (status == DocumentWriter::Status::Refused || status == DocumentWriter::Status::CutShort) {
-        CDialog::messageBox(&m_window, text(ProgramText::PrintListRefused).arg(shownName, writer->errorString()));
+        CDialog::messageBox(&m_window, text(ProgramText::PrintListRefused).arg(shownName, writer->errorString()), title);
         m_window.focusControl(CPublisherCardDlg::IdList);
         return;
     } else {
@@ -211,10 +211,10 @@ void CardListCommands::saveAsPdf()
     if (target.exists() || target.isSymLink()) {
         // A link is followed to its file; anything but a file stays as it is.
         if (!QFileInfo(target.canonicalFilePath()).isFile()) {
-            CDialog::messageBox(&m_window, text(ProgramText::SavePdfNotAFile).arg(target.fileName()));
+            CDialog::messageBox(&m_window, text(ProgramText::SavePdfNotAFile).arg(target.fileName()), title);
             return;
         }
-        if (!dialogs.confirm(&m_window, title, text(ProgramText::SavePdfReplace).arg(target.fileName())))
+        if (!dialogs.confirm(&m_window, title, text(ProgramText::SavePdfReplace).arg(target.fileName()), true))
             return;
     }
 
@@ -238,11 +238,11 @@ void CardListCommands::saveAsPdf()
         return;
     case DocumentWriter::Status::CutShort:
         CDialog::messageBox(
-            &m_window, text(ProgramText::SavePdfFailed).arg(target.fileName(), text(ProgramText::SavePdfCutShort)));
+            &m_window, text(ProgramText::SavePdfFailed).arg(target.fileName(), text(ProgramText::SavePdfCutShort)), title);
         return;
     case DocumentWriter::Status::CannotOpen:
     case DocumentWriter::Status::Refused:
-        CDialog::messageBox(&m_window, text(ProgramText::SavePdfFailed).arg(target.fileName(), writer->errorString()));
+        CDialog::messageBox(&m_window, text(ProgramText::SavePdfFailed).arg(target.fileName(), writer->errorString()), title);
         return;
     }
     QString summary = text(ProgramText::SavePdfDone).arg(result.printed).arg(target.fileName());

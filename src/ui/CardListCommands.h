@@ -30,7 +30,7 @@ private:
     // (the set-up's configuration, the printable area's corner).
     CardPrinter::Target openCardPrinter();
     // "No Printer", as "&Imprimer" says it, and the focus back to the list.
-    void refuseWithoutPrinter();
+    void refuseWithoutPrinter(const QString& title);
     QPageSize pdfPageSize();
     CardListDialogs& listDialogs();
 

@@ -4,6 +4,7 @@
 #include "ui/CardListDialogs.h"
 
 #include "app/ProgramTexts.h"
+#include "toolkit/CDialog.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -49,10 +50,12 @@ private:
     QProgressDialog m_dialog;
 };
 
-bool askYesNo(QWidget* parent, const QString& title, const QString& question)
+bool askYesNo(QWidget* parent, const QString& title, const QString& question, bool destructive)
 {
     QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    showCloseButtonOnly(&box);
+    // A hasty Enter must not replace a file.
+    box.setDefaultButton(destructive ? QMessageBox::No : QMessageBox::Yes);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
     return box.exec() == QMessageBox::Yes;
@@ -61,6 +64,7 @@ bool askYesNo(QWidget* parent, const QString& title, const QString& question)
 void tell(QWidget* parent, const QString& title, const QString& message)
 {
     QMessageBox box(QMessageBox::Information, title, message, QMessageBox::Ok, parent);
+    showCloseButtonOnly(&box);
     box.exec();
 }
 

@@ -32,8 +32,9 @@ struct PdfRequest {
 // The dialogs of the list commands. Each one left empty is the real dialog;
 // tests put their own in, so nothing ever waits for a person.
 struct CardListDialogs {
-    // A question with the answers Oui and Non; true for Oui.
-    std::function<bool(QWidget* parent, const QString& title, const QString& question)> confirm;
+    // A question with the answers Oui and Non; true for Oui. Enter gives
+    // Oui, unless Oui would destroy something (`destructive`): then Non.
+    std::function<bool(QWidget* parent, const QString& title, const QString& question, bool destructive)> confirm;
     // A short report with one OK button.
     std::function<void(QWidget* parent, const QString& title, const QString& text)> inform;
     // The progress of a run of `total` cards, with its Cancel button.

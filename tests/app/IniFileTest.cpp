@@ -276,5 +276,60 @@ TEST(IniFileSave, ReplacedFileKeepsPermissionsAndLink)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// The same profile as an editor may save it in another encoding.
+std::string encoded(const std::string& ascii, const std::string& bom, int width, bool bigEndian)
+{
+    std::string out = bom;
+    for (char c : ascii) {
+        std::string unit(static_cast<std::size_t>(width), '\0');
+        unit[bigEndian ? unit.size() - 1 : 0] = c;
+        out += unit;
+    }
+    return out;
+}
+
+struct EncodingRow {
+    const char* name;
+    std::string bytes;
+    bool eightBit; // read and written as 8-bit text
+};
+void PrintTo(const EncodingRow& row, std::ostream* out) { *out << row.name; }
+
+const std::string kProfileText = "[Format]\r\nLast Name First=1\r\n";
+
+const EncodingRow kEncodingRows[] = {
+    {"Utf16LittleEndian", encoded(kProfileText, "\xFF\xFE", 2, false), false},
+    {"Utf16BigEndian", encoded(kProfileText, "\xFE\xFF", 2, true), false},
+    {"Utf16WithoutMark", encoded(kProfileText, "", 2, false), false},
+    {"Utf32LittleEndian", encoded(kProfileText, std::string("\xFF\xFE\0\0", 4), 4, false), false},
+    {"Utf32BigEndian", encoded(kProfileText, std::string("\0\0\xFE\xFF", 4), 4, true), false},
+    {"Utf8WithMark", "\xEF\xBB\xBF" + kProfileText, true},
+    {"PlainText", kProfileText, true},
+};
+
+class IniFileEncoding : public ::testing::TestWithParam<EncodingRow> {};
+
+// A profile in 16 or 32 bits a character reads as empty and is never
+// written to: 8-bit lines added to it would make a file of two encodings.
+TEST_P(IniFileEncoding, OnlyEightBitTextIsWrittenTo)
+{
+    const EncodingRow& c = GetParam();
+    TempDir dir;
+    const auto path = dir / "quorvel.INI";
+    writeBytes(path, c.bytes);
+    IniFile ini = IniFile::load(path);
+    EXPECT_EQ(ini.isEightBitText(), c.eightBit);
+    EXPECT_EQ(ini.readInt("Format", "Last Name First", 0), c.eightBit ? 1 : 0);
+    ini.writeInt("Format", "Card Version", 0);
+    EXPECT_EQ(ini.save(path), c.eightBit);
+    if (c.eightBit)
+        EXPECT_NE(readBytes(path).find("Card Version=0"), std::string::npos);
+    else
+        EXPECT_EQ(readBytes(path), c.bytes) << "the file is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(IniFileSave, IniFileEncoding, ::testing::ValuesIn(kEncodingRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 } // namespace
 } // namespace quorvel

@@ -1,5 +1,6 @@
 // quorvel-print's export, run in process on a small congregation, and one
 // run of the real program.
+#include "support/ProgramCopy.h"
 #include "support/ProgramOutput.h"
 #include "support/TempDir.h"
 
@@ -406,13 +407,16 @@ std::vector<std::string> regularFiles(const fs::path& folder)
     return names;
 }
 
+// The real program, placed in `dir` so that the profile it reads is the
+// test's, never the one beside the build's programs.
+std::string programIn(const fs::path& dir) { return quorvel::testing::programIn(QUORVEL_PRINT_PROGRAM, dir).string(); }
+
 // The real program in `dir`, with a shell prefix such as a ulimit.
 int runProgramIn(const fs::path& dir, const std::string& prefix, const std::string& arguments, std::string& out)
 {
     int status = -1;
-    out = captureOutput(prefix + "cd '" + dir.string() + "' && '" + std::string(QUORVEL_PRINT_PROGRAM) + "' " +
-                            arguments + " </dev/null 2>&1",
-                        &status);
+    out = captureOutput(
+        prefix + "cd '" + dir.string() + "' && '" + programIn(dir) + "' " + arguments + " </dev/null 2>&1", &status);
     return status;
 }
 
@@ -470,7 +474,7 @@ TEST_F(Exporter, TheProgramPrintsInItsWorkingDirectory)
 {
     writeCongregation("Secret");
     std::ofstream(dir / "right.txt") << "Secret\n";
-    const std::string program = QUORVEL_PRINT_PROGRAM;
+    const std::string program = programIn(dir);
     const auto runProgram = [&](const std::string& arguments, std::string& out) {
         int status = -1;
         out = captureOutput("cd '" + dir.string() + "' && '" + program + "' " + arguments + " </dev/null 2>&1",

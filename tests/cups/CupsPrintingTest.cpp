@@ -5,6 +5,7 @@
 
 #include "DialogDriving.h"
 #include "WindowFixture.h"
+#include "support/ProgramCopy.h"
 
 #include "app/AppSettings.h"
 #include "app/ProgramTexts.h"
@@ -35,7 +36,7 @@ constexpr Paper kA4Paper{"A4", 595, 842};
 constexpr Paper kLetterPaper{"Letter", 612, 792};
 constexpr Paper kA6Paper{"A6", 297, 420};
 
-fs::path exporterPath() { return fs::read_symlink("/proc/self/exe").parent_path() / "quorvel-print"; }
+fs::path builtExporter() { return fs::read_symlink("/proc/self/exe").parent_path() / "quorvel-print"; }
 
 // A congregation whose card has words all over the complete card.
 struct PrintingWindow : uitest::WindowFixture {
@@ -49,14 +50,17 @@ struct PrintingWindow : uitest::WindowFixture {
         jean.setFigure(0, 9, 0, 14); // October 2024
         jean.setHours(9, 0, 11, 2);
         congregation.publishers = {jean};
-        // The window reads the same settings as the exporter beside it, so
-        // that both print the same card.
-        config.profilePath = profileFileName(exporterPath().parent_path() / "quorvel");
+        // The exporter runs from the test's folder, so that it reads the
+        // window's profile there, the test's own, and both print the same
+        // card.
+        exporter = quorvel::testing::programIn(builtExporter(), dir.path());
+        config.profilePath = profileFileName(exporter.parent_path() / "quorvel");
         config.printerSetup = [this](QWidget* parent, QPrinter& printer) {
             return setup && setup(parent, printer);
         };
     }
 
+    fs::path exporter;
     // What the user does in the printer set-up.
     COptionsDlg::PrinterSetup setup;
 
@@ -152,8 +156,8 @@ TEST(CupsPrinting, TheCardCountsFromThePrintableCornerOfALaserPrinter)
     // corner: its defaults are the window's card as it was printed.
     const fs::path reference = f.dir / "reference.pdf";
     int status = -1;
-    const std::string out = cupstest::shell("cd '" + f.dir.path().string() + "' && '" + exporterPath().string() +
-                                                "' --full-card --today 2024-12-10 --output reference.pdf",
+    const std::string out = cupstest::shell("cd '" + f.dir.path().string() + "' && '" + f.exporter.string()
+                                                + "' --full-card --today 2024-12-10 --output reference.pdf",
                                             &status);
     ASSERT_EQ(status, 0) << out;
 
@@ -296,7 +300,7 @@ TEST_P(ListJob, TheQueueGetsEveryCardOrNone)
                                  uitest::person("Luc", "Martin", 103), uitest::person("Zoe", "Bernard", 104)};
     std::vector<QString> reports;
     CardListDialogs& d = f.config.listDialogs;
-    d.confirm = [](QWidget*, const QString&, const QString&) { return true; };
+    d.confirm = [](QWidget*, const QString&, const QString&, bool) { return true; };
     d.inform = [&](QWidget*, const QString&, const QString& report) { reports.push_back(report); };
     d.progress = [&](QWidget*, const QString&, int) -> std::unique_ptr<CardProgress> {
         return std::make_unique<CancelAfter>(row.cancelAfter);

@@ -1,6 +1,7 @@
 // The printing tests go through the real printing system: a QApplication
 // on the offscreen platform, and the print daemon for the whole program.
 #include "PrintSystem.h"
+#include "support/PrivateSessionBus.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     // from the environment.
     ::unsetenv("PRINTER");
     ::unsetenv("LPDEST");
+    const quorvel::testing::PrivateSessionBus bus; // nothing auto-launched
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new quorvel::cupstest::PrintDaemon);

@@ -1,19 +1,29 @@
+#include "support/PrivateSessionBus.h"
 #include "toolkit/CDialog.h"
 #include "toolkit/CSpinButton.h"
 #include "toolkit/DialogTemplate.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
-#include <QRadioButton>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace quorvel {
@@ -181,7 +191,7 @@ TEST(CDialogTest, ArrangementOfTheCardWindowInDialogUnits)
     for (const Place& p : places)
         EXPECT_EQ(dialog.control(p.id)->geometry(), u.rect(p.x, p.y, p.w, p.h)) << p.id;
     // Check boxes keep their place; they may grow to show their whole mark.
-    const Place boxes[] = {{1007, 106, 61, 128, 10}, {1010, 242, 61, 94, 10}, {1030, 347, 60, 72, 10},
+    const Place boxes[] = {{1007, 106, 61, 128, 10}, {1010, 245, 61, 94, 10},   {1030, 347, 60, 72, 10},
                            {1031, 431, 60, 35, 10},  {1027, 116, 216, 110, 10}, {1032, 280, 216, 110, 10}};
     for (const Place& p : boxes)
         EXPECT_EQ(dialog.control(p.id)->pos(), u.rect(p.x, p.y, p.w, p.h).topLeft()) << p.id;
@@ -311,6 +321,26 @@ TEST(CDialogTest, ControlOfOwnClassKeepsNumberPlaceAndNotifications)
     EXPECT_EQ(dialog.listSelectedIndex(1000), 1);
 }
 
+// The widget tests run inside a session bus that their program started:
+// a bus daemon whose parent is this process, named by the address the
+// toolkit reads, so that nothing is auto-launched on the side.
+TEST(WidgetTestHarness, RunsInsideASessionBusOfItsOwn)
+{
+    if (std::system("command -v dbus-daemon >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    const pid_t bus = testing::PrivateSessionBus::pidOfBus();
+    ASSERT_GT(bus, 0);
+    std::ifstream stat("/proc/" + std::to_string(bus) + "/stat");
+    std::string pid, name, state;
+    long parent = 0;
+    stat >> pid >> name >> state >> parent;
+    EXPECT_EQ(name, "(dbus-daemon)");
+    EXPECT_EQ(parent, static_cast<long>(::getpid()));
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(std::string(address).rfind("unix:", 0), 0u) << address;
+}
+
 TEST(CDialogTest, MessageBoxGoesToTheHandler)
 {
     std::vector<QString> seen;
@@ -318,6 +348,154 @@ TEST(CDialogTest, MessageBoxGoesToTheHandler)
     CDialog::messageBox(nullptr, QStringLiteral("No Printer"));
     CDialog::setMessageHandler(std::move(previous));
     EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("No Printer")});
+}
+
+// ---- push buttons and window frames ----
+
+struct ButtonPlace {
+    const char* name;
+    int dialog, id;
+    int x, y, width, height; // dialog units
+};
+void PrintTo(const ButtonPlace& row, std::ostream* out) { *out << row.name; }
+
+class TemplateButton : public ::testing::TestWithParam<ButtonPlace> {};
+
+// A button whose text fits keeps the template's rectangle: the toolkit's
+// own minimum width would push a small "OK" into the field beside it or
+// over the border. (Run at a scale of 2 as well: see tests/CMakeLists.txt.)
+TEST_P(TemplateButton, KeepsTheTemplatesSizeWhenItsTextFits)
+{
+    const ButtonPlace& c = GetParam();
+    CDialog dialog(c.dialog);
+    const QWidget* button = dialog.control(c.id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->geometry(), dialog.dialogUnits().rect(c.x, c.y, c.width, c.height));
+    EXPECT_LE(button->geometry().right(), dialog.width() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CDialogButtons, TemplateButton,
+                         ::testing::Values(ButtonPlace{"PasswordOk", 120, 1, 104, 28, 25, 14},
+                                           ButtonPlace{"AboutOk", 100, 1, 177, 22, 32, 14},
+                                           ButtonPlace{"OptionsOk", 130, 1, 200, 175, 76, 14},
+                                           ButtonPlace{"OptionsCancel", 130, 2, 200, 145, 76, 14},
+                                           ButtonPlace{"OptionsDetails", 130, 1062, 6, 180, 145, 14},
+                                           ButtonPlace{"DetailsOk", 131, 1, 362, 250, 50, 14},
+                                           ButtonPlace{"DetailsCancel", 131, 2, 180, 250, 50, 14},
+                                           ButtonPlace{"CardOptions", 102, 1014, 115, 236, 63, 14}),
+                         [](const ::testing::TestParamInfo<ButtonPlace>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST(CDialogButtons, ATextWiderThanItsButtonStillShowsWhole)
+{
+    CDialog dialog(120);
+    auto* ok = dialog.controlAs<QPushButton>(1);
+    ASSERT_NE(ok, nullptr);
+    const int templateWidth = ok->width();
+    dialog.setControlText(1, QStringLiteral("Valider la saisie"));
+    EXPECT_GT(ok->width(), templateWidth);
+    EXPECT_GE(ok->width(), QFontMetrics(ok->font()).horizontalAdvance(QStringLiteral("Valider la saisie")));
+}
+
+// A text widened to show itself whole stays clear of its neighbours and
+// inside the frame of its group: a label running across a group's frame or
+// a check box touching the next one reads as one muddle.
+class TemplateTexts : public ::testing::TestWithParam<int> {};
+
+TEST_P(TemplateTexts, KeepClearOfNeighboursAndInsideTheirGroup)
+{
+    CDialog dialog(GetParam());
+    const DialogTemplate& plan = dialog.dialogTemplate();
+    std::vector<std::pair<QWidget*, QRect>> placed; // widget, template rectangle
+    for (QWidget* widget : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        placed.emplace_back(widget, widget->geometry());
+    std::vector<QRect> templateRects;
+    for (const ControlTemplate& c : plan.controls)
+        templateRects.push_back(dialog.dialogUnits().rect(c.x, c.y, c.width, c.height));
+    const auto isText
+        = [](const QWidget* w) { return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w); };
+    for (std::size_t i = 0; i < plan.controls.size(); ++i) {
+        const ControlTemplate& c = plan.controls[i];
+        if (c.kind == ControlKind::GroupBox || c.text.isEmpty())
+            continue;
+        QWidget* widget = placed[i].first;
+        if (!isText(widget) || widget->isHidden())
+            continue;
+        const QRect r = widget->geometry();
+        const std::string name = c.text.toStdString();
+        for (std::size_t j = 0; j < plan.controls.size(); ++j) {
+            if (j == i || placed[j].first->isHidden())
+                continue;
+            const QRect other = placed[j].first->geometry();
+            if (plan.controls[j].kind == ControlKind::GroupBox) {
+                // Inside a group's frame, or clear of it.
+                if (other.contains(templateRects[i])) {
+                    EXPECT_LT(r.right(), other.right() - 1) << name << " runs across a group's frame";
+                }
+                continue;
+            }
+            if (templateRects[i].intersects(templateRects[j]))
+                continue; // drawn over each other by the template itself
+            EXPECT_FALSE(r.adjusted(0, 0, 1, 0).intersects(other))
+                << name << " touches " << plan.controls[j].text.toStdString() << " (" << plan.controls[j].id << ")";
+        }
+        EXPECT_LE(r.right(), dialog.width() - 1) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CDialogLayout, TemplateTexts, ::testing::Values(100, 102, 120, 130, 131),
+                         [](const ::testing::TestParamInfo<int>& row) {
+                             return "Dialog" + std::to_string(row.param);
+                         });
+
+// Modal dialogs of fixed size can be neither minimised on their own nor
+// maximised: their title bar has a close button only.
+class FixedDialogFrame : public ::testing::TestWithParam<int> {};
+
+TEST_P(FixedDialogFrame, CarriesOnlyACloseButton)
+{
+    CDialog dialog(GetParam());
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)); // the buttons below, not the platform's default set
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(dialog.isModal());
+}
+
+INSTANTIATE_TEST_SUITE_P(CDialogFrames, FixedDialogFrame, ::testing::Values(100, 120, 130, 131),
+                         [](const ::testing::TestParamInfo<int>& row) {
+                             return "Dialog" + std::to_string(row.param);
+                         });
+
+TEST(CDialogFrames, TheWarningBoxCarriesOnlyACloseButtonAndItsTitle)
+{
+    const CDialog::MessageHandler previous = CDialog::setMessageHandler(nullptr);
+    Qt::WindowFlags flags;
+    QString title;
+    QTimer watcher;
+    int ticks = 0;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++ticks > 1000)
+                watcher.stop();
+            return;
+        }
+        watcher.stop();
+        flags = box->windowFlags();
+        title = box->windowTitle();
+        box->button(QMessageBox::Ok)->click();
+    });
+    watcher.start(5);
+    CDialog::messageBox(nullptr, QStringLiteral("No Printer"), QStringLiteral("Enregistrer en PDF"));
+    CDialog::setMessageHandler(previous);
+    EXPECT_EQ(title, QStringLiteral("Enregistrer en PDF"));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 } // namespace

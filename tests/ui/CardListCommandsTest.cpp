@@ -3,16 +3,18 @@
 #include "WindowFixture.h"
 
 #include "app/ProgramTexts.h"
+#include "support/ProgramCopy.h"
 #include "ui/TrueSize.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
-#include <QPrinterInfo>
 #include <QPrintPreviewWidget>
-#include <QProgressDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -113,6 +115,7 @@ struct CancelAfter : CardProgress {
 // list commands' dialogs replaced by recorders.
 struct ListWindow : WindowFixture {
     std::vector<QString> questions;
+    std::vector<bool> destructiveQuestions; // one per question: Non is its default answer
     std::vector<QString> reports;
     std::vector<PdfRequest> pdfRequests;
     bool answer = true;
@@ -130,8 +133,9 @@ struct ListWindow : WindowFixture {
                                    person("Luc", "Martin", 103, 1),  pioneer,
                                    person("", " ", 105, 1),          person("Zoe", "Bernard", 106, 1)};
         CardListDialogs& d = config.listDialogs;
-        d.confirm = [this](QWidget*, const QString&, const QString& question) {
+        d.confirm = [this](QWidget*, const QString&, const QString& question, bool destructive) {
             questions.push_back(question);
+            destructiveQuestions.push_back(destructive);
             return answer;
         };
         d.inform = [this](QWidget*, const QString&, const QString& report) { reports.push_back(report); };
@@ -370,10 +374,15 @@ TEST_P(PdfLikeTheExporter, SameWordsAtTheSamePlaces)
 {
     if (!havePoppler())
         GTEST_SKIP() << "poppler-utils are not installed";
-    const fs::path exporter = fs::read_symlink("/proc/self/exe").parent_path() / "quorvel-print";
-    ASSERT_TRUE(fs::exists(exporter)) << "build the quorvel-print target first";
+    const fs::path built = fs::read_symlink("/proc/self/exe").parent_path() / "quorvel-print";
+    ASSERT_TRUE(fs::exists(built)) << "build the quorvel-print target first";
 
     ListWindow f;
+    // Window and exporter read the test's own profile, never the one a
+    // developer's use of the build tree left beside the programs.
+    const fs::path exporter = quorvel::testing::programIn(built, f.dir.path());
+    ASSERT_FALSE(exporter.empty());
+    quorvel::testing::writeBytes(f.dir / "quorvel.INI", "[Margins]\nTop=0.30\nLeft=0.50\n");
     auto anne = person("Anne", "Dupont", 101, 1);
     anne.extendedRecordNumber = 1;
     anne.personFlags = 0x40;
@@ -440,6 +449,7 @@ TEST(CardListPdf, TheCardShownAloneAndTheReplacementQuestion)
     w.runSystemCommand(CPublisherCardDlg::kSavePdfCommand);
     ASSERT_EQ(f.questions.size(), 1u);
     EXPECT_EQ(f.questions[0], text(ProgramText::SavePdfReplace).arg(QStringLiteral("fiche.pdf")));
+    EXPECT_EQ(f.destructiveQuestions, std::vector<bool>{true}); // a hasty Enter keeps the file
     EXPECT_EQ(readBytes(target), "old contents");
 
     f.answer = true;
@@ -635,6 +645,105 @@ TEST(CardListPreview, NothingToPreviewForABlankName)
     EXPECT_EQ(previews, 0);
     EXPECT_EQ(f.reports, std::vector<QString>{text(ProgramText::NothingToPrint)});
 }
+
+// ---- the real boxes of the list commands ----
+
+// Looks at the first modal box that opens while it lives and answers it
+// with a key, as a user would; gives up after a few seconds so that a
+// box that never opens fails the test instead of hanging it.
+struct BoxWatcher {
+    QString title, text, defaultButton;
+    int key = Qt::Key_Return;
+    QTimer timer;
+    int ticks = 0;
+
+    BoxWatcher()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) {
+                if (++ticks > 1000)
+                    timer.stop();
+                return;
+            }
+            timer.stop();
+            title = box->windowTitle();
+            text = box->text();
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, static_cast<Qt::Key>(key));
+        });
+        timer.start();
+    }
+};
+
+struct QuestionRow {
+    const char* name;
+    bool destructive;
+    const char* defaultButton;
+    bool enterAnswers; // what Enter answers
+};
+void PrintTo(const QuestionRow& row, std::ostream* out) { *out << row.name; }
+
+class ListCommandQuestion : public ::testing::TestWithParam<QuestionRow> {};
+
+TEST_P(ListCommandQuestion, EnterGivesTheDefaultAnswer)
+{
+    const QuestionRow& c = GetParam();
+    CardListDialogs dialogs;
+    completeWithStandardDialogs(dialogs);
+    BoxWatcher box;
+    const QString title = text(ProgramText::SavePdfTitle);
+    const bool answer = dialogs.confirm(nullptr, title, QStringLiteral("?"), c.destructive);
+    EXPECT_EQ(box.title, title);
+    EXPECT_EQ(box.defaultButton, QString::fromUtf8(c.defaultButton));
+    EXPECT_EQ(answer, c.enterAnswers);
+}
+
+INSTANTIATE_TEST_SUITE_P(CardListCommands, ListCommandQuestion,
+                         ::testing::Values(QuestionRow{"ReplaceAFileDefaultsToNon", true, "&Non", false},
+                                           QuestionRow{"PrintTheListDefaultsToOui", false, "&Oui", true}),
+                         [](const ::testing::TestParamInfo<QuestionRow>& row) {
+                             return std::string(row.param.name);
+                         });
+
+struct PdfFailureRow {
+    const char* name;
+    const char* target; // in the data folder
+    bool makeFolder;    // a folder stands at the target
+    ProgramText message;
+};
+void PrintTo(const PdfFailureRow& row, std::ostream* out) { *out << row.name; }
+
+class PdfFailureBox : public ::testing::TestWithParam<PdfFailureRow> {};
+
+TEST_P(PdfFailureBox, IsTitledByTheCommand)
+{
+    const PdfFailureRow& c = GetParam();
+    ListWindow f;
+    const fs::path target = f.dir / c.target;
+    if (c.makeFolder)
+        fs::create_directory(target);
+    f.pdfChoice = PdfChoice{QString::fromStdString(target.string()), true};
+    CPublisherCardDlg& w = f.open();
+    // The real box, not the fixture's recorder.
+    const CDialog::MessageHandler recorder = CDialog::setMessageHandler(nullptr);
+    BoxWatcher box;
+    w.runSystemCommand(CPublisherCardDlg::kSavePdfCommand);
+    CDialog::setMessageHandler(recorder);
+    EXPECT_EQ(box.title, text(ProgramText::SavePdfTitle));
+    // The reason the system gives (the second argument, if any) follows the text.
+    const QString name = QString::fromStdString(target.filename().string());
+    const QString expected
+        = c.message == ProgramText::SavePdfFailed ? text(c.message).arg(name, QString()) : text(c.message).arg(name);
+    EXPECT_TRUE(box.text.startsWith(expected)) << box.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CardListPdf, PdfFailureBox,
+    ::testing::Values(PdfFailureRow{"AFolderStandsThere", "dossier.pdf", true, ProgramText::SavePdfNotAFile},
+                      PdfFailureRow{"NoSuchFolder", "absent/fiches.pdf", false, ProgramText::SavePdfFailed}),
+    [](const ::testing::TestParamInfo<PdfFailureRow>& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace quorvel

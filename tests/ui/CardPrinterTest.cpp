@@ -117,7 +117,25 @@ TEST(PrinterSetUpForm, FrenchBuildSpeaksFrench)
         ASSERT_NE(cancel, nullptr);
         EXPECT_EQ(plain(cancel->text()), QStringLiteral("Annuler"));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configuration de l'Imprimante"));
+        // The duplex choices, which the toolkit's own French lacks, come
+        // from the program's catalogue.
+        const std::pair<const char*, const char*> duplex[]
+            = {{"noDuplex", "Désactivée"}, {"duplexLong", "Reliure côté long"}, {"duplexShort", "Reliure côté court"}};
+        for (const auto& [name, inFrench] : duplex) {
+            auto* choice = dialog.findChild<QAbstractButton*>(QLatin1String(name));
+            ASSERT_NE(choice, nullptr) << name;
+            EXPECT_EQ(plain(choice->text()), QString::fromUtf8(inFrench)) << name;
+        }
+        auto* group = dialog.findChild<QGroupBox*>(QStringLiteral("duplex"));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->title(), QStringLiteral("Impression recto verso"));
     }, QStringLiteral("Configuration de l'Imprimante"));
+    // The printer's properties dialog, built only for a real printer here.
+    EXPECT_EQ(QCoreApplication::translate("QPrintPropertiesDialog", "Printer Properties"),
+              QStringLiteral("Propriétés de l'imprimante"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintPropertiesWidget", "Advanced"), QStringLiteral("Avancé"));
+    // What the program's catalogue does not hold is still the toolkit's.
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Imprimer"));
     // The other tests expect the toolkit's English.
     for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>())
         QCoreApplication::removeTranslator(translator);

@@ -421,6 +421,48 @@ TEST(CardWindowClosing, SettingsOnlyAfterAChangeLayoutAlways)
     }
 }
 
+// A stored "Last Name First" is a number: whatever else changes, the
+// profile gets back the number it held, unless the user changed the box.
+struct StoredNameOrder {
+    const char* name;
+    const char* stored;  // the profile's line before the run
+    bool clickBox;       // the user clicks "Imprimer le nom de famille en premier"
+    const char* written; // the line after the run
+};
+void PrintTo(const StoredNameOrder& row, std::ostream* out) { *out << row.name; }
+
+class CardWindowNameOrder : public ::testing::TestWithParam<StoredNameOrder> {};
+
+TEST_P(CardWindowNameOrder, IsWrittenBackAsStoredUnlessTheUserChangedIt)
+{
+    const StoredNameOrder& c = GetParam();
+    CardWindow f;
+    writeBytes(f.dir / "quorvel.INI", std::string("[Format]\n") + c.stored + "\n");
+    // The date format changed in "Options", so that the settings are saved.
+    f.config.runOptions = [](OptionsValues& values) {
+        values.dateFormat = 2;
+        return kIdOk;
+    };
+    CPublisherCardDlg& w = f.open();
+    f.click(Id::IdOptions);
+    if (c.clickBox)
+        f.click(Id::IdLastNameFirst);
+    f.click(Id::IdClose);
+    ASSERT_TRUE(w.hasEnded());
+    const std::string profile = readBytes(f.dir / "quorvel.INI");
+    EXPECT_NE(profile.find(std::string(c.written) + "\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("Alt Date Format=2"), std::string::npos) << profile;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CardWindowClosing, CardWindowNameOrder,
+    ::testing::Values(StoredNameOrder{"TwoStaysTwo", "Last Name First=2", false, "Last Name First=2"},
+                      StoredNameOrder{"OneStaysOne", "Last Name First=1", false, "Last Name First=1"},
+                      StoredNameOrder{"LowByteKept", "Last Name First=258", false, "Last Name First=2"},
+                      StoredNameOrder{"TwoTurnedOffByTheUser", "Last Name First=2", true, "Last Name First=0"},
+                      StoredNameOrder{"ZeroTurnedOnByTheUser", "Last Name First=0", true, "Last Name First=1"}),
+    [](const ::testing::TestParamInfo<StoredNameOrder>& row) { return std::string(row.param.name); });
+
 TEST(CardWindowClosing, LayoutFileIsReadAtOpeningAndWrittenBack)
 {
     CardWindow f;
@@ -737,6 +779,34 @@ TEST(AboutBox, ShowsTheWorkingDirectory)
     for (const auto* label : about.findChildren<QLabel*>())
         versionShown = versionShown || label->text() == QStringLiteral("QUORVEL Version 5    ( 5.0.0.1 )");
     EXPECT_TRUE(versionShown);
+}
+
+TEST(CardWindowProfile, AProfileInUtf16IsNeverWrittenToAndTheUserIsToldOnce)
+{
+    CardWindow f;
+    // "[Format]\r\nLast Name First=1\r\n" as an editor saves it in UTF-16.
+    std::string wide = "\xFF\xFE";
+    for (char c : std::string("[Format]\r\nLast Name First=1\r\n"))
+        wide += std::string{c, '\0'};
+    writeBytes(f.dir / "quorvel.INI", wide);
+    CPublisherCardDlg& w = f.open();
+    EXPECT_EQ(w.session().lastNameFirst(), 0) << "read as empty: the defaults";
+    f.click(Id::IdLastNameFirst);
+    f.click(Id::IdClose);
+    ASSERT_TRUE(w.hasEnded());
+    EXPECT_EQ(readBytes(f.dir / "quorvel.INI"), wide);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_TRUE(f.messages[0].contains(QString::fromStdString((f.dir / "quorvel.INI").string())))
+        << f.messages[0].toStdString();
+}
+
+TEST(CardWindowFrame, TheProgramsWindowMayBeMinimisedButNotMaximised)
+{
+    CardWindow f;
+    const Qt::WindowFlags flags = f.open().windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 TEST(AboutBox, ShowsTheSettingsFileOfTheWindow)

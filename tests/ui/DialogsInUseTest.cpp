@@ -146,6 +146,142 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, RefusedValueJustBeforeOK,
                                            EnterRow{"DetailsField", openDetails, 1035, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// ---- after a warning, the user's next step is not lost ----
+
+struct TabRow {
+    const char* name;
+    int from, to;
+    Qt::KeyboardModifiers modifiers; // Shift: back
+};
+void PrintTo(const TabRow& row, std::ostream* out) { *out << row.name; }
+
+class TabAfterARefusedMargin : public ::testing::TestWithParam<TabRow> {};
+
+// The field entered by Tab has its text selected, box or no box: what the
+// user types next replaces it.
+TEST_P(TabAfterARefusedMargin, SelectsTheNextFieldsText)
+{
+    const TabRow& c = GetParam();
+    BoxAnswerer boxes;
+    std::unique_ptr<CDialog> dialog = openOptions();
+    auto* from = dialog->controlAs<QLineEdit>(c.from);
+    auto* to = dialog->controlAs<QLineEdit>(c.to);
+    typeInto(from, QStringLiteral("12.5"));
+    QTest::keyClick(from, Qt::Key_Tab, c.modifiers);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.texts, std::vector<std::string>{kWarningText});
+    ASSERT_EQ(dialog->focusWidget(), to);
+    QTest::keyClick(to, Qt::Key_7);
+    EXPECT_EQ(to->text(), QStringLiteral("7"));
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionsMargins, TabAfterARefusedMargin,
+                         ::testing::Values(TabRow{"TopThenTab", COptionsDlg::IdTopMargin, COptionsDlg::IdLeftMargin,
+                                                  Qt::NoModifier},
+                                           TabRow{"LeftThenShiftTab", COptionsDlg::IdLeftMargin,
+                                                  COptionsDlg::IdTopMargin, Qt::ShiftModifier}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct LongValueRow {
+    const char* name;
+    std::function<std::unique_ptr<CDialog>()> open;
+    int field;
+};
+void PrintTo(const LongValueRow& row, std::ostream* out) { *out << row.name; }
+
+class LongAcceptedValue : public ::testing::TestWithParam<LongValueRow> {};
+
+TEST_P(LongAcceptedValue, ShowsItsStartOnceLeft)
+{
+    const LongValueRow& c = GetParam();
+    BoxAnswerer boxes;
+    std::unique_ptr<CDialog> dialog = c.open();
+    auto* field = dialog->controlAs<QLineEdit>(c.field);
+    const QString longValue = QStringLiteral("1.2345678901234"); // accepted as typed
+    typeInto(field, longValue);
+    ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width()); // too long to show whole
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.empty());
+    ASSERT_NE(dialog->focusWidget(), field);
+    EXPECT_EQ(field->text(), longValue);
+    EXPECT_EQ(field->cursorPosition(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, LongAcceptedValue,
+                         ::testing::Values(LongValueRow{"OptionsTopMargin", openOptions, COptionsDlg::IdTopMargin},
+                                           LongValueRow{"DetailsCheckedField", openDetails, 1035},
+                                           LongValueRow{"DetailsRemarksColumn", openDetails, 1074}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct ClickRow {
+    const char* name;
+    int button;
+};
+void PrintTo(const ClickRow& row, std::ostream* out) { *out << row.name; }
+
+class ClickAfterARefusedProfileMargin : public ::testing::TestWithParam<ClickRow> {};
+
+// A margin from a hand-edited profile is refused when the user leaves it
+// by pressing a button: the warning comes first, then the button does
+// what was asked of it. The release of the mouse went to the box, as on
+// screen.
+TEST_P(ClickAfterARefusedProfileMargin, WarnsThenDoesWhatTheButtonSays)
+{
+    const ClickRow& c = GetParam();
+    int detailsRuns = 0;
+    auto dialog = opened<COptionsDlg>([&](COptionsDlg& d) {
+        OptionsValues values = someValues();
+        values.topMargin = "x.yz";
+        values.layout.setValue(LayoutSlot::BodyTop, "1.45");
+        d.setValues(values);
+        d.setDetailsRunner([&](CLayoutDetailsDlg&) {
+            ++detailsRuns;
+            return kIdCancel;
+        });
+    });
+    auto* field = dialog->controlAs<QLineEdit>(COptionsDlg::IdTopMargin);
+    field->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    QWidget* button = dialog->control(c.button);
+
+    std::vector<std::string> warnings;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        warnings.push_back(box->text().toStdString());
+        QTest::mouseRelease(button, Qt::LeftButton); // the box has the mouse
+        box->button(QMessageBox::Ok)->click();
+    });
+    answerer.start(5);
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::qWait(50);
+    answerer.stop();
+
+    EXPECT_EQ(warnings, std::vector<std::string>{kWarningText});
+    EXPECT_EQ(field->text(), QStringLiteral("x.yz")); // the last margin accepted, as it came
+    if (c.button == COptionsDlg::IdReset) {
+        CardLayout defaults;
+        loadLayoutDefaults(defaults, 0);
+        auto* display = qobject_cast<QLabel*>(dialog->spinBuddy(COptionsDlg::IdTopSpin));
+        ASSERT_NE(display, nullptr);
+        EXPECT_NE(defaults.value(LayoutSlot::BodyTop), "1.45");
+        EXPECT_EQ(display->text().toStdString(), defaults.value(LayoutSlot::BodyTop)) << "reset to the defaults";
+    } else {
+        EXPECT_EQ(detailsRuns, 1);
+    }
+    EXPECT_FALSE(static_cast<QAbstractButton*>(button)->isDown());
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionsMargins, ClickAfterARefusedProfileMargin,
+                         ::testing::Values(ClickRow{"Reset", COptionsDlg::IdReset},
+                                           ClickRow{"Details", COptionsDlg::IdDetails}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // ---- Cancel closes without checking what it throws away ----
 
 struct CancelRow {
