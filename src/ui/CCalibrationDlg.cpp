@@ -65,6 +65,8 @@ CCalibrationDlg::CCalibrationDlg(std::string topMargin, std::string leftMargin, 
 {
     setWindowTitle(text(ProgramText::CalibrateTitle));
     setAccessibleName(windowTitle());
+    // A small modal dialog, as the program's others: a close button only.
+    showCloseButtonOnly(this);
     auto* layout = new QVBoxLayout(this);
 
     auto* intro = new QLabel(text(ProgramText::CalibrationIntro), this);

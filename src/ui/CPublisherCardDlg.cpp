@@ -4,22 +4,26 @@
 #include "app/StringTable.h"
 #include "data/NameFormat.h"
 #include "print/BodyPreview.h"
+#include "print/CalibrationSheet.h"
+#include "print/CardContent.h"
 #include "print/HeaderPreview.h"
 #include "print/PrintJob.h"
+#include "print/qt/CardPrinter.h"
 #include "print/qt/DocumentWriter.h"
 #include "print/qt/QtDrawingSurface.h"
 #include "toolkit/CTypeAheadListBox.h"
 #include "toolkit/ProgramIcon.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CBodyPreview.h"
+#include "ui/CCalibrationDlg.h"
 #include "ui/CHeaderPreview.h"
 #include "ui/CLayoutViewDlg.h"
 #include "ui/CPasswordDlg.h"
-#include "print/qt/CardPrinter.h"
 
 #include <QCollator>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QPrinter>
 
@@ -553,6 +557,102 @@ CardData CPublisherCardDlg::printedCard()
     CardData card = cardForRecord(m_session.selectedRecord());
     m_session.setCardTexts(card.displayName, card.mobileText);
     return card;
+}
+
+// The card window as a screen reader meets it: names for the controls that
+// show no text of their own, and the two previews told in words from the
+// same card the window prints.
+namespace {
+
+QString programString(ProgramText id) { return QString::fromUtf8(programText(id)); }
+
+QStringList toStrings(const std::vector<std::string>& texts)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts)
+        list.push_back(QString::fromStdString(text));
+    return list;
+}
+
+} // namespace
+
+void CPublisherCardDlg::nameForScreenReaders()
+{
+    control(IdList)->setAccessibleName(programString(ProgramText::PublisherListName));
+    m_headerPreview->setAccessibleName(programString(ProgramText::HeaderPreviewName));
+    m_bodyPreview->setAccessibleName(programString(ProgramText::BodyPreviewName));
+    // The month boxes stand beside the preview's rows: September first.
+    for (int row = 0; row < 12; ++row) {
+        const int month = (8 + row) % 12;
+        const auto name = static_cast<ProgramText>(static_cast<int>(ProgramText::MonthNameFirst) + month);
+        control(IdFirstMonth + row)->setAccessibleName(programString(name));
+    }
+    control(IdTotals)->setAccessibleName(QString::fromUtf8(loadString(PreviewTotalCaption)));
+
+    // What the previews show is read from the card as it would print now,
+    // asked afresh each time a reader looks.
+    m_headerPreview->setTextSource(
+        [this] { return QString::fromStdString(cardHeaderText(cardForRecord(m_session.selectedRecord()))); });
+    m_bodyPreview->setTableSource([this] {
+        const CardBodyTable body = cardBodyTable(cardForRecord(m_session.selectedRecord()));
+        PanelTable table;
+        table.caption = QString::fromStdString(body.serviceYear);
+        table.columns = toStrings(body.columns);
+        table.rows = toStrings(body.rows);
+        for (const auto& row : body.cells)
+            table.cells.push_back(toStrings(row));
+        return table;
+    });
+}
+
+void CPublisherCardDlg::announcePreviews()
+{
+    if (m_headerPreview)
+        m_headerPreview->announceContentChange();
+    if (m_bodyPreview)
+        m_bodyPreview->announceContentChange();
+}
+
+// The window's card stock calibration: the assistant opened from the
+// context menu, and the sheet it prints on the window's printer, the way
+// "&Imprimer" prints a card.
+QString CPublisherCardDlg::printCalibrationSheet()
+{
+    // The margins, layout and language the next card would print with.
+    const CardData card = cardSnapshot();
+    CardPrinter::Target target = printer().prepare(QString::fromUtf8(programText(ProgramText::CalibrationSheetDocument)));
+    if (!target.printer) {
+        messageBox(this, QStringLiteral("No Printer"));
+        return {};
+    }
+    const std::unique_ptr<DocumentWriter> writer = DocumentWriter::pagedDevice(*target.printer);
+    if (!writer->open()) {
+        messageBox(this, QStringLiteral("no hdc"));
+        return {};
+    }
+    const QPrinter& device = *target.printer;
+    const QString shownName
+        = device.outputFileName().isEmpty() ? device.printerName() : QFileInfo(device.outputFileName()).fileName();
+    writer->addPage([&](DrawingSurface& surface) { renderCalibrationSheet(surface, card); });
+    if (writer->finish() != DocumentWriter::Status::Written) {
+        messageBox(this, QStringLiteral("no hdc"));
+        return {};
+    }
+    return QString::fromUtf8(programText(ProgramText::CalibrationSheetSent)).arg(shownName);
+}
+
+void CPublisherCardDlg::openCalibration()
+{
+    CCalibrationDlg dialog(
+        m_session.topMargin(), m_session.leftMargin(), [this] { return printCalibrationSheet(); }, this);
+    if (dialog.exec() == QDialog::Accepted
+        && (dialog.topMargin() != m_session.topMargin() || dialog.leftMargin() != m_session.leftMargin())) {
+        // As a margin typed in "Options": kept for the run, saved at close.
+        m_session.markSettingsChanged();
+        m_session.setMargins(dialog.topMargin(), dialog.leftMargin());
+    }
+    focusControl(IdList);
 }
 
 } // namespace quorvel
