@@ -34,7 +34,7 @@ AppSettings readSettings(const std::filesystem::path& iniPath, const std::filesy
 bool profileIsEightBitText(const std::filesystem::path& iniPath);
 // Writes every setting (the caller decides whether anything changed).
 // Returns false when the profile could not be written; nothing is damaged then.
-bool saveSettings(const std::filesystem::path& iniPath, const AppSettings& settings, const LanguageProfile& language);
+[[nodiscard]] bool saveSettings(const std::filesystem::path& iniPath, const AppSettings& settings, const LanguageProfile& language);
 
 // The profile file that belongs to a program: "prog.exe" → "prog.INI",
 // any other path gets ".INI" appended.

@@ -21,6 +21,6 @@ namespace quorvel {
 // No failure leaves a temporary file behind. A file-size limit makes the
 // write fail like a full disk, provided the program ignores SIGXFSZ.
 // Returns whether the file now holds `contents`.
-bool writeOwnFile(const std::filesystem::path& target, std::string_view contents);
+[[nodiscard]] bool writeOwnFile(const std::filesystem::path& target, std::string_view contents);
 
 } // namespace quorvel

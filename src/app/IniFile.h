@@ -52,7 +52,7 @@ public:
     // Writes the whole file by the rules of writeOwnFile; false when it could
     // not be written (the old file is then unchanged) or the file was too
     // large to be read.
-    bool save(const std::filesystem::path& path) const;
+    [[nodiscard]] bool save(const std::filesystem::path& path) const;
 
 private:
     enum class LineEnd : unsigned char { Lf, CrLf, Cr };

@@ -16,7 +16,7 @@ std::FILE* openRegularFile(const std::filesystem::path& path);
 // Reads at most `limit` bytes of a regular file into `out`. Returns false
 // when there is no regular file to read. `complete` tells whether the file
 // ended within the limit.
-bool readRegularFile(const std::filesystem::path& path, std::size_t limit, std::string& out,
+[[nodiscard]] bool readRegularFile(const std::filesystem::path& path, std::size_t limit, std::string& out,
                      bool* complete = nullptr);
 
 } // namespace quorvel

@@ -7,7 +7,7 @@ namespace quorvel {
 
 // The numbers of the string table that the code asks for. A name ending in
 // "First" is the first of a run of numbers that the code counts on from
-// (for example MonthAbbreviationFirst + month).
+// (for example CardMonthFirst + calendar month).
 enum StringId : int {
     AboutMenuEntry = 101,
     PasswordPromptText = 102,

@@ -39,6 +39,6 @@ PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::
                            const std::filesystem::path& profileDefaults = {});
 
 // Draws the cards into the output file of the options.
-ExportResult writeCards(const ExportOptions& options, const std::vector<CardData>& cards);
+[[nodiscard]] ExportResult writeCards(const ExportOptions& options, const std::vector<CardData>& cards);
 
 } // namespace quorvel::exporter

@@ -54,7 +54,7 @@ void loadLayoutDefaults(CardLayout& layout, int version);
 bool readLayoutFile(CardLayout& layout, int version, const std::filesystem::path& directory = {});
 // Writes through a temporary file and a rename, so a failed write leaves the
 // old file intact. Returns whether the file was replaced.
-bool writeLayoutFile(const CardLayout& layout, int version, const std::filesystem::path& directory = {});
+[[nodiscard]] bool writeLayoutFile(const CardLayout& layout, int version, const std::filesystem::path& directory = {});
 // readLayoutFile, else the defaults of the same version.
 void loadLayout(CardLayout& layout, int version, const std::filesystem::path& directory = {});
 

@@ -18,14 +18,14 @@ std::size_t codePoints(std::string_view utf8)
 
 std::string describe(SurfaceObject object)
 {
-    const char* kinds[] = {"none", "font", "pen", "brush"};
-    return std::string(kinds[static_cast<int>(object.kind)]) + " #" + std::to_string(object.id);
+    static constexpr const char* kKinds[] = {"none", "font", "pen", "brush"};
+    return std::string(kKinds[static_cast<int>(object.kind)]) + " #" + std::to_string(object.id);
 }
 
 const char* alignName(TextAlign a)
 {
-    static const char* names[] = {"left", "center", "right"};
-    return names[static_cast<int>(a.horizontal)];
+    static constexpr const char* kNames[] = {"left", "center", "right"};
+    return kNames[static_cast<int>(a.horizontal)];
 }
 
 } // namespace

@@ -93,7 +93,6 @@ public:
     int pagesStarted() const { return m_pagesStarted; }
     int pagesEnded() const { return m_pagesEnded; }
     int fontsCreated() const { return m_fontsCreated; }
-    int pensCreated() const { return m_pensCreated; }
 
     // Problems with the drawing objects, empty when the books balance:
     // leaks, deleted-while-selected, double deletes, selecting deleted or

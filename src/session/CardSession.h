@@ -62,7 +62,7 @@ public:
     // The layout of the current card version: its file, else the defaults.
     void loadLayout();
     // Writes the layout to the file of the current card version.
-    bool saveLayout() const;
+    [[nodiscard]] bool saveLayout() const;
     // The complete card is drawn on the layout of version 0: from another
     // version, version 0's layout is loaded and the one in hand is dropped
     // unsaved.
@@ -101,12 +101,10 @@ public:
     const std::filesystem::path& dataDirectory() const { return m_dataDirectory; }
     const CardDates& dates() const { return m_dates; }
     const LanguageProfile& language() const { return m_language; }
-    const std::string& languageCode() const { return m_languageCode; }
     // Mutable: the header preview's full-name look-up reads into the
     // extended buffer and drops a publisher's broken link to it.
     PublisherTable& table() const { return m_table; }
     ExtendedData& extended() const { return m_extended; }
-    const GroupFile& groups() const { return m_groups; }
     const RemarkTable& remarks() const { return m_remarks; }
     bool dataLocked() const { return m_dataLocked; }
 
@@ -134,7 +132,6 @@ public:
     void setPreviousServiceYear(bool on) { m_previousServiceYear = on; }
 
     int filterIndex() const { return m_filterIndex; }
-    int groupFilter() const { return m_groupFilter; }
     bool hasUnassigned() const { return m_hasUnassigned; }
 
     int selectedRecord() const { return m_selectedRecord; }
@@ -144,7 +141,6 @@ public:
     // The name and mobile number the header of the selected card shows,
     // settled by the header preview or by printing. UTF-8.
     const std::string& displayName() const { return m_displayName; }
-    const std::string& mobileText() const { return m_mobileText; }
     void setCardTexts(std::string displayName, std::string mobileText);
 
 private:

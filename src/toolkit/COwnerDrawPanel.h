@@ -15,7 +15,6 @@ public:
     explicit COwnerDrawPanel(QWidget* parent = nullptr);
 
     void setOwner(CDialog* dialog, int controlId);
-    int controlId() const { return m_controlId; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

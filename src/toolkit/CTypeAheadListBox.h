@@ -18,7 +18,6 @@ public:
     explicit CTypeAheadListBox(QWidget* parent = nullptr);
 
     int prefixLength() const { return m_prefixLength; }
-    QString typedPrefix() const { return m_typedPrefix.left(m_prefixLength); }
 
     // One typed character (a Unicode code point) as the keyboard delivers it.
     void typeCharacter(char32_t ch);

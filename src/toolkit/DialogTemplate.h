@@ -74,7 +74,7 @@ struct DialogTemplate {
 std::optional<DialogTemplate> parseDialogTemplate(QStringView text, QString* error = nullptr);
 
 // The template of a number from the compiled-in resources of the build.
-std::optional<DialogTemplate> loadDialogTemplate(int id);
+[[nodiscard]] std::optional<DialogTemplate> loadDialogTemplate(int id);
 
 // The dialog font of a template. The old face "MS Sans Serif" is not on the
 // systems we run on; Liberation Sans at the same size takes its place.

@@ -84,10 +84,10 @@ CCalibrationDlg::CCalibrationDlg(std::string topMargin, std::string leftMargin, 
     readings->setWordWrap(true);
     layout->addWidget(readings);
     auto* grid = new QGridLayout;
-    const ProgramText scaleTexts[] = {ProgramText::CalibrationScaleA, ProgramText::CalibrationScaleB,
+    static constexpr ProgramText kScaleTexts[] = {ProgramText::CalibrationScaleA, ProgramText::CalibrationScaleB,
                                       ProgramText::CalibrationScaleC, ProgramText::CalibrationScaleD};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(text(scaleTexts[i]), this);
+        auto* label = new QLabel(text(kScaleTexts[i]), this);
         auto* box = new QDoubleSpinBox(this);
         box->setRange(-kScaleReach, kScaleReach);
         box->setSingleStep(0.5);
@@ -113,15 +113,15 @@ CCalibrationDlg::CCalibrationDlg(std::string topMargin, std::string leftMargin, 
     auto* table = new QGridLayout(margins);
     table->addWidget(new QLabel(text(ProgramText::CalibrationBefore), margins), 0, 1);
     table->addWidget(new QLabel(text(ProgramText::CalibrationAfter), margins), 0, 2);
-    const ProgramText rows[] = {ProgramText::CalibrationTopMargin, ProgramText::CalibrationLeftMargin};
+    static constexpr ProgramText kMarginRows[] = {ProgramText::CalibrationTopMargin, ProgramText::CalibrationLeftMargin};
     for (int row = 0; row < 2; ++row) {
-        table->addWidget(new QLabel(text(rows[row]), margins), row + 1, 0);
+        table->addWidget(new QLabel(text(kMarginRows[row]), margins), row + 1, 0);
         for (int column = 0; column < 2; ++column) {
             auto* shown = new QLabel(margins);
             shown->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
             shown->setFocusPolicy(Qt::TabFocus);
             shown->setAccessibleName(
-                text(rows[row]) + QStringLiteral(", ")
+                text(kMarginRows[row]) + QStringLiteral(", ")
                 + text(column == 0 ? ProgramText::CalibrationBefore : ProgramText::CalibrationAfter));
             table->addWidget(shown, row + 1, column + 1);
             m_margins[static_cast<std::size_t>(row * 2 + column)] = shown;

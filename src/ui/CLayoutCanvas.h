@@ -37,7 +37,6 @@ public:
     // Screen pixels per inch; the default is the screen's physical
     // resolution.
     void setPixelsPerInch(double pixelsPerInch);
-    double pixelsPerInch() const { return m_ppi; }
 
     int selectedItem() const { return m_selected; }
     void selectItem(int item);

@@ -55,7 +55,7 @@ void COptionsDlg::setValues(const OptionsValues& values)
     m_dateFormat = values.dateFormat;
     m_topMargin = values.topMargin;
     m_leftMargin = values.leftMargin;
-    m_firstNameSort = values.firstNameSort != 0;
+    m_firstNameSort = values.firstNameSort;
     m_showFirstNameSort = values.portuguese;
     m_cardVersion = values.cardVersion;
     m_fullCard = values.fullCard;
@@ -68,7 +68,7 @@ void COptionsDlg::getValues(OptionsValues& values) const
     values.topMargin = m_topMargin;
     values.leftMargin = m_leftMargin;
     values.cardVersion = m_cardVersion;
-    values.firstNameSort = m_firstNameSort ? 1 : 0; // the profile keeps a number
+    values.firstNameSort = m_firstNameSort;
     values.layout = m_layout;
 }
 
@@ -205,8 +205,9 @@ void COptionsDlg::changeCardVersion()
     if (selected < 0 || selected == m_cardVersion)
         return;
     // The working copy belongs to the version selected until now and is
-    // saved to its file at once; Cancel does not take that back.
-    writeLayoutFile(m_layout, m_cardVersion, m_dataDirectory);
+    // saved to its file at once; Cancel does not take that back. A layout
+    // file that cannot be written is not reported: the values are lost.
+    static_cast<void>(writeLayoutFile(m_layout, m_cardVersion, m_dataDirectory));
     m_cardVersion = selected;
     loadLayout(m_layout, m_cardVersion, m_dataDirectory);
     refreshSpinDisplays();

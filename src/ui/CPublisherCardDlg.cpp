@@ -308,7 +308,7 @@ void CPublisherCardDlg::onOptions()
     values.dateFormat = session.dateFormat();
     values.topMargin = session.topMargin();
     values.leftMargin = session.leftMargin();
-    values.firstNameSort = session.firstNameSort();
+    values.firstNameSort = session.firstNameSort() != 0;
     values.portuguese = portuguese;
     values.cardVersion = session.cardVersion();
     values.fullCard = session.fullCard();
@@ -324,9 +324,10 @@ void CPublisherCardDlg::onOptions()
         session.setDateFormat(values.dateFormat);
         session.setCardVersion(values.cardVersion);
         if (portuguese) {
-            if ((values.firstNameSort != 0) != (session.firstNameSort() != 0))
+            if (values.firstNameSort != (session.firstNameSort() != 0))
                 session.markSettingsChanged();
-            session.setFirstNameSort(values.firstNameSort);
+            // The profile keeps the flag as a number.
+            session.setFirstNameSort(values.firstNameSort ? 1 : 0);
             if (session.settingsChanged())
                 sortPublishers();
         } else {
@@ -411,16 +412,18 @@ void CPublisherCardDlg::closeWindow()
     if (m_session.settingsChanged()) {
         // A profile that an editor saved in UTF-16 is left as it is; the
         // user learns once why the changes of this run are not kept.
+        // A profile that cannot be written is not reported: the values are lost.
         if (profileIsEightBitText(m_config.profilePath))
-            saveSettings(m_config.profilePath, m_session.settings(), m_session.language());
+            static_cast<void>(saveSettings(m_config.profilePath, m_session.settings(), m_session.language()));
         else
             messageBox(this, QString::fromUtf8(programText(ProgramText::ProfileNotText))
                                  .arg(QString::fromStdString(m_config.profilePath.string())));
     }
     // When the password was refused the layout was never loaded: writing it
     // would replace the user's layout with zeros.
+    // A layout file that cannot be written is not reported either.
     if (!m_closedWhileOpening)
-        m_session.saveLayout();
+        static_cast<void>(m_session.saveLayout());
     endDialog(kIdCancel);
 }
 

@@ -153,7 +153,6 @@ public:
     // The printer the window prints on: the system's default until a
     // configuration is confirmed in the printer set-up.
     CardPrinter& printer() { return m_printer; }
-    const std::filesystem::path& profilePath() const { return m_config.profilePath; }
     // True when the window closed while opening (the password was refused).
     bool closedWhileOpening() const { return m_closedWhileOpening; }
 

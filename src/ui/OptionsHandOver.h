@@ -13,7 +13,7 @@ struct OptionsValues {
     int dateFormat = 0;
     std::string topMargin;
     std::string leftMargin;
-    int firstNameSort = 0;
+    bool firstNameSort = false;
     bool portuguese = false;
     int cardVersion = 0;
     bool fullCard = false;

@@ -469,7 +469,7 @@ TEST(CardWindowClosing, LayoutFileIsReadAtOpeningAndWrittenBack)
     CardLayout custom;
     loadLayoutDefaults(custom, 0);
     custom.setValue(LayoutSlot::NameX, "1.23");
-    writeLayoutFile(custom, 0, f.dir.path());
+    ASSERT_TRUE(writeLayoutFile(custom, 0, f.dir.path()));
     // A change of the layout in the window, as the Options dialog makes it.
     f.config.runOptions = [](OptionsValues& values) {
         values.layout.setValue(LayoutSlot::NameY, "0.99");
@@ -600,7 +600,7 @@ TEST(CardWindowOptions, CompleteCardKeepsTheLayoutAcceptedInOptions)
     CardLayout onDisk;
     loadLayoutDefaults(onDisk, 0);
     onDisk.setValue(LayoutSlot::NameX, "1.11");
-    writeLayoutFile(onDisk, 0, f.dir.path());
+    ASSERT_TRUE(writeLayoutFile(onDisk, 0, f.dir.path()));
     f.config.runOptions = [&](OptionsValues& values) {
         values.layout.setValue(LayoutSlot::NameX, "2.22");
         return kIdOk;

@@ -578,17 +578,17 @@ TEST(OptionsPrinter, TheStandardSetUpIsNamedLikeItsButtonAndCancelKeepsTheDefaul
 struct FirstNameSortRow {
     const char* name;
     bool portuguese;
-    int handedIn;
+    bool handedIn;
     bool click;
-    int expected;
+    bool expected;
 };
 void PrintTo(const FirstNameSortRow& row, std::ostream* out) { *out << row.name; }
 
 const FirstNameSortRow kFirstNameSortRows[] = {
-    {"PortugueseKeptOn", true, 1, false, 1},
-    {"PortugueseClickedOff", true, 1, true, 0},
-    {"PortugueseClickedOn", true, 0, true, 1},
-    {"OtherLanguageNotOffered", false, 1, false, 0},
+    {"PortugueseKeptOn", true, true, false, true},
+    {"PortugueseClickedOff", true, true, true, false},
+    {"PortugueseClickedOn", true, false, true, true},
+    {"OtherLanguageNotOffered", false, true, false, false},
 };
 
 class OptionsFirstNameSortOf : public ::testing::TestWithParam<FirstNameSortRow> {};
@@ -606,7 +606,7 @@ TEST_P(OptionsFirstNameSortOf, OnlyThePortugueseProfileOffersAndReturnsIt)
         ASSERT_EQ(box != nullptr, c.portuguese);
         if (box) {
             EXPECT_TRUE(box->isVisible());
-            EXPECT_EQ(dialog.isChecked(COptionsDlg::IdFirstNameSort), c.handedIn != 0);
+            EXPECT_EQ(dialog.isChecked(COptionsDlg::IdFirstNameSort), c.handedIn);
             EXPECT_EQ(dialog.controlText(COptionsDlg::IdFirstNameSort), text(FirstNameSortCaption));
         }
         if (c.click)

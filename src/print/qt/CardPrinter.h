@@ -43,7 +43,6 @@ public:
     // printer). A file has no unprintable band: its origin is the sheet's
     // corner.
     void setOutputFile(const QString& pdfPath) { m_outputFile = pdfPath; }
-    const QString& outputFile() const { return m_outputFile; }
 
     enum class Status {
         Started,
