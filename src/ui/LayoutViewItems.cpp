@@ -42,8 +42,10 @@ int printedHundredths(std::string_view value)
 std::string layoutValueText(int hundredths)
 {
     const int h = std::clamp(hundredths, 0, kLayoutMaxHundredths);
-    char text[8];
-    std::snprintf(text, sizeof text, "%d.%02d", h / 100, h % 100);
+    // At most "9.99": one digit, a point and two digits.
+    std::string text = std::to_string(h / 100) + '.';
+    text += static_cast<char>('0' + h % 100 / 10);
+    text += static_cast<char>('0' + h % 10);
     return text;
 }
 
