@@ -57,7 +57,8 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
     if (options->help) {
-        std::cout << usageText();
+        std::cout << usageText()
+                  << "\nQuorvel is free software under the GNU General Public License, version 3 or later.\n";
         return ExitOk;
     }
 
