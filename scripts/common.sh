@@ -14,6 +14,7 @@ QUORVEL_PACKAGES=(
   libx11-dev libxdamage-dev
   cups printer-driver-cups-pdf
   qt6-translations-l10n
+  weston qt6-wayland
 )
 
 quorvel_install_packages() {

@@ -41,7 +41,7 @@ for need in libc6 libqt6widgets6 libqt6printsupport6 qt6-translations-l10n qt6-q
   grep -Eq "(^|, )$need( |,|$)" <<<"$depends" || fail "Depends lacks $need"
 done
 grep -Eq "(^|, )fonts-liberation2 \| [^,]+" <<<"$depends" || fail "Depends lacks the metric-compatible fonts"
-[ "$(dpkg-deb -f "$deb" Recommends)" = "cups" ] || fail "cups is not recommended"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "cups, qt6-wayland" ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] || fail "Maintainer is $(dpkg-deb -f "$deb" Maintainer)"
 [ "$(dpkg-deb -f "$deb" Homepage)" = "$homepage" ] || fail "Homepage is '$(dpkg-deb -f "$deb" Homepage)'"
 
@@ -88,10 +88,12 @@ grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || fail "the copyright f
 
 # No address nobody gave: every web address and mail address in an installed
 # file (compressed ones read through, programs by their strings) is one of
-# these.
+# these (a trailing * stands for anything: the W3C's XML namespace names,
+# which are names rather than places to go).
 allowed=(
   "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
   "https://www.gnu.org/licenses/"
+  "http://www.w3.org/*"
   "$(sed -n 's/.*<\(.*\)>.*/\1/p' <<<"$maintainer")"
 )
 [ -z "$homepage" ] || allowed+=("$homepage")
@@ -102,7 +104,11 @@ while IFS= read -r -d '' file; do
   esac
   while IFS= read -r address; do
     ok=""
-    for known in "${allowed[@]}"; do [ "$address" = "$known" ] && ok=1; done
+    for known in "${allowed[@]}"; do
+      # shellcheck disable=SC2053 # the pattern is meant to match
+      [[ "$known" == *'*' && "$address" == $known ]] && ok=1
+      [ "$address" = "$known" ] && ok=1
+    done
     [ -n "$ok" ] || fail "/${file#"$root"/} names $address"
   done < <(text | grep -aoE 'https?://[^][ <>"()]+|[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+' | sort -u)
 done < <(find "$root" -type f -print0)
