@@ -80,12 +80,16 @@ quorvel_build_deb() {
     maintainer="$name <${DEBEMAIL:-$(id -un)@$(hostname -f 2>/dev/null || hostname)}>"
     echo "PUBLISHER names no maintainer: the package is signed by $maintainer" >&2
   fi
-  local stamp
+  # Written into sed replacements: the characters sed gives a meaning there
+  # are escaped (a home page may hold an "&").
+  local stamp literal_maintainer literal_homepage
   stamp="$(dpkg-parsechangelog -l "$source/debian/changelog" -SDate)"
-  sed -i "s|^Maintainer: .*|Maintainer: $maintainer|" "$source/debian/control"
-  sed -i "0,/^ -- .*/s|^ -- .*| -- $maintainer  $stamp|" "$source/debian/changelog"
+  literal_maintainer="$(printf '%s' "$maintainer" | sed 's/[&|\\]/\\&/g')"
+  literal_homepage="$(printf '%s' "$homepage" | sed 's/[&|\\]/\\&/g')"
+  sed -i "s|^Maintainer: .*|Maintainer: $literal_maintainer|" "$source/debian/control"
+  sed -i "0,/^ -- .*/s|^ -- .*| -- $literal_maintainer  $stamp|" "$source/debian/changelog"
   if [ -n "$homepage" ]; then
-    sed -i "0,/^Standards-Version:/s|^\(Standards-Version:.*\)|\1\nHomepage: $homepage|" "$source/debian/control"
+    sed -i "0,/^Standards-Version:/s|^\(Standards-Version:.*\)|\1\nHomepage: $literal_homepage|" "$source/debian/control"
   fi
 
   (cd "$source" && dpkg-buildpackage -us -uc -b -J"${QUORVEL_JOBS:-2}") >"$out/build.log" 2>&1 || {

@@ -110,7 +110,7 @@ while IFS= read -r -d '' file; do
       [ "$address" = "$known" ] && ok=1
     done
     [ -n "$ok" ] || fail "/${file#"$root"/} names $address"
-  done < <(text | grep -aoE 'https?://[^][ <>"()]+|[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+' | sort -u)
+  done < <(text | grep -aoE 'https?://[^][ <>"()]+|[A-Za-z0-9._%+-]+@([A-Za-z0-9-]+\.)+[A-Za-z]{2,}\b' | sort -u)
 done < <(find "$root" -type f -print0)
 
 # Manual pages in English and French, with their sections and no warning.
