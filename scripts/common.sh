@@ -49,7 +49,8 @@ quorvel_publisher_field() {
 # the distribution does (dpkg-buildpackage) in a copy of the source tree
 # under OUT_DIR/source, so that the working tree stays untouched; the .deb,
 # its debug symbols, .buildinfo and .changes end up in OUT_DIR.
-# QUORVEL_JOBS (default 2) is the number of compilers running at once.
+# QUORVEL_JOBS (default 2) is the number of compilers running at once;
+# ccache is used when installed.
 quorvel_build_deb() {
   local out="$1"
   local version source
@@ -92,7 +93,14 @@ quorvel_build_deb() {
     sed -i "0,/^Standards-Version:/s|^\(Standards-Version:.*\)|\1\nHomepage: $literal_homepage|" "$source/debian/control"
   fi
 
-  (cd "$source" && dpkg-buildpackage -us -uc -b -J"${QUORVEL_JOBS:-2}") >"$out/build.log" 2>&1 || {
+  # Through ccache when it is there: CMake takes the launcher from the
+  # environment.
+  local launcher="${CMAKE_CXX_COMPILER_LAUNCHER:-}"
+  if [ -z "$launcher" ] && command -v ccache >/dev/null; then
+    launcher=ccache
+  fi
+  (cd "$source" && CMAKE_CXX_COMPILER_LAUNCHER="$launcher" dpkg-buildpackage -us -uc -b -J"${QUORVEL_JOBS:-2}") \
+    >"$out/build.log" 2>&1 || {
     tail -40 "$out/build.log" >&2
     echo "dpkg-buildpackage failed; the whole log: $out/build.log" >&2
     return 1

@@ -5,8 +5,9 @@
 # that nobody gave.
 #   check-package.sh BUILD_DIR
 # The package is built in BUILD_DIR/package-check, removed afterwards: a
-# place that stays the same from run to run lets ccache, when installed,
-# find the last run's objects. QUORVEL_JOBS (default 2) compilers run at once.
+# place that stays the same from run to run lets ccache, which the build
+# uses when installed, find the last run's objects. QUORVEL_JOBS (default 2)
+# compilers run at once.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../../scripts/common.sh"
@@ -23,9 +24,6 @@ export DEBFULLNAME="Quorvel package test" DEBEMAIL="package-test@quorvel.invalid
 maintainer="$(quorvel_publisher_field maintainer)"
 [ -n "$maintainer" ] || maintainer="$DEBFULLNAME <$DEBEMAIL>"
 homepage="$(quorvel_publisher_field homepage)"
-if command -v ccache >/dev/null && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ]; then
-  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
-fi
 
 started=$SECONDS
 quorvel_build_deb "$scratch/out" || fail "dpkg-buildpackage"
