@@ -43,7 +43,7 @@ TEST_P(AnswerBeforeToolkit, HelpAndVersionAreAnsweredAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(StartArguments, AnswerBeforeToolkit, ::testing::ValuesIn(kAnswerRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(AnswerBeforeToolkit, HelpNamesTheLicence)
 {

@@ -42,7 +42,7 @@ TEST_P(PrepareDemoFolderHolding, RefusedUnlessToldToReplace)
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoFolder, PrepareDemoFolderHolding, ::testing::ValuesIn(kHeldFileRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PrepareDemoFolder, AProtectedCongregationIsNotOverwritten)
 {
