@@ -10,7 +10,7 @@ QUORVEL_PACKAGES=(
   qt6-base-dev libgl-dev
   fonts-liberation2 fontconfig libfontconfig-dev
   poppler-utils xvfb xauth
-  dpkg-dev debhelper fakeroot desktop-file-utils appstream lintian xdotool x11-utils man-db
+  dpkg-dev debhelper fakeroot desktop-file-utils appstream lintian xdotool x11-utils man-db file
   libx11-dev libxdamage-dev
   cups printer-driver-cups-pdf
   qt6-translations-l10n
