@@ -48,7 +48,8 @@ quorvel_publisher_field() {
 # quorvel_build_deb OUT_DIR: builds the Debian package from debian/ the way
 # the distribution does (dpkg-buildpackage) in a copy of the source tree
 # under OUT_DIR/source, so that the working tree stays untouched; the .deb,
-# its debug symbols, .buildinfo and .changes end up in OUT_DIR.
+# its debug symbols, .buildinfo and .changes, and the source package (.dsc
+# and .tar.xz) end up in OUT_DIR.
 # QUORVEL_JOBS (default 2) is the number of compilers running at once;
 # ccache is used when installed.
 quorvel_build_deb() {
@@ -99,13 +100,20 @@ quorvel_build_deb() {
   if [ -z "$launcher" ] && command -v ccache >/dev/null; then
     launcher=ccache
   fi
+  # The source package first, from the untouched copy, so that whoever
+  # passes the package on can pass on its source with it.
+  (cd "$source" && dpkg-source -b .) >"$out/build.log" 2>&1 || {
+    cat "$out/build.log" >&2
+    echo "dpkg-source failed" >&2
+    return 1
+  }
   (cd "$source" && CMAKE_CXX_COMPILER_LAUNCHER="$launcher" dpkg-buildpackage -us -uc -b -J"${QUORVEL_JOBS:-2}") \
-    >"$out/build.log" 2>&1 || {
+    >>"$out/build.log" 2>&1 || {
     tail -40 "$out/build.log" >&2
     echo "dpkg-buildpackage failed; the whole log: $out/build.log" >&2
     return 1
   }
-  rm -f "$out"/quorvel_*.deb "$out"/quorvel-dbgsym_* "$out"/quorvel_*.changes "$out"/quorvel_*.buildinfo
-  mv "$out"/source/quorvel*_"$version"_* "$out"/
+  rm -f "$out"/quorvel_* "$out"/quorvel-dbgsym_*
+  mv "$out"/source/quorvel*_"$version"[._]* "$out"/
   rm -rf "$out/source"
 }

@@ -30,6 +30,7 @@ quorvel_build_deb "$scratch/out" || fail "dpkg-buildpackage"
 echo "package built in $((SECONDS - started)) s"
 deb="$(ls "$scratch"/out/quorvel_*.deb)"
 changes="$(ls "$scratch"/out/quorvel_*.changes)"
+dsc="$(ls "$scratch"/out/quorvel_*.dsc)"
 echo "package: $(basename "$deb")"
 
 # Dependencies: the libraries found by dpkg-shlibdeps and the ones named.
@@ -136,9 +137,9 @@ grep -q 'GNU General Public License' <<<"$help" || fail "quorvel --help printed:
 version="$(env -i PATH=/usr/bin:/bin "$root/usr/bin/quorvel" --version 2>&1)" || fail "quorvel --version: $version"
 grep -q 'GPL-3.0-or-later' <<<"$version" || fail "quorvel --version printed: $version"
 
-# Lintian at its most demanding: no error, no warning, and nothing about
-# hardening even as information.
-lintian --pedantic --info --tag-display-limit 0 "$changes" >"$scratch/lintian.log" 2>&1 || true
+# Lintian at its most demanding, on the binary and the source package: no
+# error, no warning, and nothing about hardening even as information.
+lintian --pedantic --info --tag-display-limit 0 "$changes" "$dsc" >"$scratch/lintian.log" 2>&1 || true
 cat "$scratch/lintian.log"
 if grep -E '^[EW]: ' "$scratch/lintian.log"; then
   fail "lintian found errors or warnings"
