@@ -44,6 +44,14 @@ grep -Eq "(^|, )fonts-liberation2 \| [^,]+" <<<"$depends" || fail "Depends lacks
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] || fail "Maintainer is $(dpkg-deb -f "$deb" Maintainer)"
 [ "$(dpkg-deb -f "$deb" Homepage)" = "$homepage" ] || fail "Homepage is '$(dpkg-deb -f "$deb" Homepage)'"
 
+# One version everywhere: the project's, the package's, the manual pages'.
+version="$(dpkg-deb -f "$deb" Version)"
+project_version="$(sed -n 's/^project(Quorvel VERSION \([0-9.]*\).*/\1/p' "$QUORVEL_ROOT/CMakeLists.txt")"
+[ "$version" = "$project_version" ] || fail "the package is $version, the project $project_version"
+for page in "$QUORVEL_ROOT"/desktop/man/*.1 "$QUORVEL_ROOT"/desktop/man/fr/*.1; do
+  grep -q "^\.TH .* \"Quorvel $version\"" "$page" || fail "$page is not the manual of Quorvel $version"
+done
+
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 app=org.quorvel.Quorvel
