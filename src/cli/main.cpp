@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel-print: the card printer without the window, for scripts, PDFs
 // and pictures of the card.
 

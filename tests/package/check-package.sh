@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from debian/ as scripts/package does and checks
 # it the way the distribution's tools do: lintian at its most demanding, the
 # desktop entry, the metainfo, the manual pages, the licence, and no address

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An unprivileged user of an installed Quorvel: the program lives in a folder
 # only root may write. Started from the home folder, it asks for the data
 # folder (refusing one without the data) and remembers it in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window as a Wayland compositor sees it: a headless weston of the
 # test's own, which logs every request it receives, and the program on the
 # toolkit's Wayland platform. The app id the window gives must be the

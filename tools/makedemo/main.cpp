@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel-makedemo: writes a demo congregation for trying the program, or
 // tells what the readers find in a data folder.
 
