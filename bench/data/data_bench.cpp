@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the window loads every file once and names every publisher for
 // the list; these measure that work on a table filled to capacity.
 #include "DemoCongregation.h"

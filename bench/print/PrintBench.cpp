@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the printed card, each measured against a floor in the same run:
 // - the all-cards export of the 909-publisher congregation (data only and
 //   complete cards) against a replay of the very same drawing straight on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the start-up benchmark: the least a Qt program can do to put
 // a dialog of a given size on the screen.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From starting the program to the first pixels of its window on the X
 // server, against an empty QDialog of the same size started the same way.
 // The first pixels are the first damage the X server reports on a new

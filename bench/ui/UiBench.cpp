@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a user of the card window waits for, on the offscreen platform:
 // - opening the window (data load, list fill, first paint of both previews);
 // - a selection change in the 909-publisher list until both previews are

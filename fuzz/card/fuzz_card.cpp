@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole way from hostile files to the printed card: fuzzed publisher,
 // extended and remarks files, a fuzzed layout file and margins, options,
 // date, language and resolution; the card is drawn as data only and as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extended data count and lookups on an arbitrary file, with links and keys
 // taken from the input as well.
 #include "FuzzDirectory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names, dates and the unscrambling on the bytes of one arbitrary record,
 // in every date format and the languages that change them.
 #include "data/NameFormat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Publisher file and group file load on arbitrary bytes, then every text
 // operation over the loaded records.
 #include "FuzzDirectory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Remarks load on an arbitrary file against a few publishers whose keys
 // come from the input.
 #include "FuzzDirectory.h"

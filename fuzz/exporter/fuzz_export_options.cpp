@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel-print's command line: the input split at NUL bytes into words.
 // Any words give options or a usage message, never both, and the options
 // always hold values the printer can use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code-page text both ways, in every code page the data files can use:
 // decoding never fails, and text that was decoded without a replacement
 // character encodes back to the same bytes.

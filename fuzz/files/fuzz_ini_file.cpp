@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A profile of any bytes: it parses, every key reads, a written value reads
 // back and adds no line, and the settings read from it and saved again read
 // back the same.

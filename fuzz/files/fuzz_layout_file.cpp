@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A layout file of any bytes and length: it loads (or falls back to the
 // defaults), every value can be read and normalised, and what is saved
 // reads back the same.

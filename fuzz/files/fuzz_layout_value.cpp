@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed layout values: normalising accepts or rejects any text, an accepted
 // value has the d.dd form and stays the same when normalised again.
 #include "layout/LayoutValue.h"

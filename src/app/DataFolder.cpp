@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DataFolder.h"
 
 #include "app/IniFile.h"
@@ -9,22 +10,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The settings of the original program keep their sections; the folder gets
-// one that no older profile has.
+// A section that no setting uses; earlier versions kept it in the profile,
+// where it is still read when the state file has none.
 constexpr const char* kSection = "Data Folder";
 constexpr const char* kKey = "Last";
 
-// The file the congregation-records program always writes: a folder that
-// holds it is a congregation's folder.
-constexpr const char* kPublisherFile = "tdat9.bin";
+} // namespace
 
 bool holdsCongregation(const fs::path& folder)
 {
     std::error_code ec;
-    return !folder.empty() && fs::exists(folder / kPublisherFile, ec);
+    return !folder.empty() && fs::exists(folder / kCongregationMarker, ec);
 }
-
-} // namespace
 
 DataFolderChoice chooseDataFolder(const std::vector<std::string>& arguments, const fs::path& workingDirectory,
                                   const fs::path& remembered)
@@ -47,7 +44,9 @@ DataFolderChoice chooseDataFolder(const std::vector<std::string>& arguments, con
             return choice;
         }
         choice.folder = folder;
-        choice.remember = true;
+        // Opened as asked, but a folder without the data must not take
+        // the place of the congregation remembered.
+        choice.remember = holdsCongregation(folder);
         return choice;
     }
     if (holdsCongregation(workingDirectory)) {
@@ -67,6 +66,11 @@ DataFolderChoice chooseDataFolder(const std::vector<std::string>& arguments, con
 
 fs::path rememberedDataFolder(const ProfileLocation& profile)
 {
+    if (!profile.state.empty()) {
+        const IniFile state = IniFile::load(profile.state);
+        if (state.contains(kSection, kKey))
+            return state.readString(kSection, kKey, "");
+    }
     const IniFile own = IniFile::load(profile.path);
     if (own.contains(kSection, kKey))
         return own.readString(kSection, kKey, "");
@@ -75,17 +79,19 @@ fs::path rememberedDataFolder(const ProfileLocation& profile)
     return IniFile::load(profile.defaults).readString(kSection, kKey, "");
 }
 
-bool rememberDataFolder(const fs::path& profilePath, const fs::path& folder)
+bool rememberDataFolder(const fs::path& statePath, const fs::path& folder)
 {
     const std::string text = folder.string();
-    // A name with a line break cannot be kept on one line of the profile.
-    if (text.empty() || text.find_first_of("\r\n") != std::string::npos)
+    // A name with a line break cannot be kept on one line of the file.
+    if (statePath.empty() || text.empty() || text.find_first_of("\r\n") != std::string::npos)
         return false;
-    IniFile ini = IniFile::load(profilePath);
+    if (!holdsCongregation(folder))
+        return false;
+    IniFile ini = IniFile::load(statePath);
     if (ini.contains(kSection, kKey) && ini.readString(kSection, kKey, "") == text)
         return true;
     ini.writeString(kSection, kKey, text);
-    return makeProfileFolder(profilePath) && ini.save(profilePath);
+    return makeProfileFolder(statePath) && ini.save(statePath);
 }
 
 } // namespace quorvel

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ProfileLocation.h"
 
 #include "app/AppSettings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <iterator>
@@ -61,6 +63,10 @@ ProfileEnvironment currentProfileEnvironment()
     ProfileEnvironment environment;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"))
         environment.configHome = config;
+    if (const char* dirs = std::getenv("XDG_CONFIG_DIRS"))
+        environment.configDirs = dirs;
+    if (const char* state = std::getenv("XDG_STATE_HOME"))
+        environment.stateHome = state;
     if (const char* home = std::getenv("HOME"); home && *home) {
         environment.home = home;
     } else if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir) {
@@ -82,17 +88,52 @@ fs::path userProfilePath(const ProfileEnvironment& environment)
     return base / "quorvel" / "quorvel.INI";
 }
 
+fs::path userStatePath(const ProfileEnvironment& environment)
+{
+    fs::path base;
+    if (!environment.stateHome.empty() && fs::path(environment.stateHome).is_absolute())
+        base = environment.stateHome;
+    else if (!environment.home.empty())
+        base = fs::path(environment.home) / ".local" / "state";
+    else
+        return {};
+    return base / "quorvel" / "state.INI";
+}
+
+fs::path systemDefaultsPath(const ProfileEnvironment& environment)
+{
+    const std::string dirs = environment.configDirs.empty() ? std::string("/etc/xdg") : environment.configDirs;
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const fs::path dir = dirs.substr(start, end - start);
+        if (dir.is_absolute()) {
+            const fs::path candidate = dir / "quorvel" / "quorvel.INI";
+            if (isReadableFile(candidate))
+                return candidate;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
 ProfileLocation locateProfile(const fs::path& programPath, const ProfileEnvironment& environment)
 {
     const fs::path beside = profileFileName(programPath);
-    if (!isSystemProgramFolder(beside.parent_path()) && canKeepProfile(beside))
-        return {beside, {}};
+    const bool systemFolder = isSystemProgramFolder(beside.parent_path());
+    if (!systemFolder && canKeepProfile(beside))
+        return {beside, {}, beside.parent_path() / (beside.stem().string() + "-state.INI")};
     const fs::path own = userProfilePath(environment);
     if (own.empty()) {
         // Nowhere of the user's own: read what is there; changes are lost.
-        return {beside, {}};
+        return {beside, {}, {}};
     }
-    return {own, isReadableFile(beside) ? beside : fs::path()};
+    fs::path defaults;
+    if (!systemFolder && isReadableFile(beside))
+        defaults = beside;
+    else
+        defaults = systemDefaultsPath(environment);
+    return {own, defaults, userStatePath(environment)};
 }
 
 bool makeProfileFolder(const fs::path& profile)

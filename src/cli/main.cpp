@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel-print: the card printer without the window, for scripts, PDFs
 // and pictures of the card.
 
@@ -91,7 +92,8 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
     if (options->help) {
-        std::cout << usageText();
+        std::cout << usageText()
+                  << "\nQuorvel is free software under the GNU General Public License, version 3 or later.\n";
         return ExitOk;
     }
 

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "start/StartFolder.h"
 
 #include "app/DataFolder.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 
 #include <iostream>
 #include <string>
@@ -17,27 +19,41 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage = "usage: quorvel [DATA-FOLDER]\n";
 
 fs::path toPath(const QString& text) { return fs::path(text.toLocal8Bit().toStdString()); }
-
-std::optional<fs::path> askForFolder(const fs::path& start)
-{
-    const QString chosen = QFileDialog::getExistingDirectory(
-        nullptr, QStringLiteral("Dossier des données de l'assemblée"),
-        QString::fromLocal8Bit(start.string().c_str()), QFileDialog::ShowDirsOnly);
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return toPath(chosen);
-}
+QString fromPath(const fs::path& path) { return QString::fromLocal8Bit(path.string().c_str()); }
 
 } // namespace
 
-std::optional<int> enterDataFolder(const QStringList& arguments, const ProfileLocation& profile)
+FolderQuestions standardFolderQuestions()
+{
+    FolderQuestions questions;
+    questions.pickFolder = [](const fs::path& start) -> std::optional<fs::path> {
+        const QString chosen = QFileDialog::getExistingDirectory(
+            nullptr, QStringLiteral("Dossier des données de l'assemblée"), fromPath(start), QFileDialog::ShowDirsOnly);
+        if (chosen.isEmpty())
+            return std::nullopt;
+        return toPath(chosen);
+    };
+    questions.notACongregation = [](const fs::path& picked) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"),
+                        QStringLiteral("Le dossier « %1 » ne contient pas les données de l'assemblée : le "
+                                       "fichier %2 n'y est pas.\n\nChoisissez le dossier où le programme de "
+                                       "l'assemblée enregistre ses fichiers.")
+                            .arg(fromPath(picked), QString::fromLatin1(kCongregationMarker)),
+                        QMessageBox::Ok);
+        box.exec();
+    };
+    return questions;
+}
+
+std::optional<int> enterDataFolder(const QStringList& arguments, const ProfileLocation& profile,
+                                   const FolderQuestions& questions)
 {
     std::vector<std::string> words;
     for (const QString& argument : arguments) {
-        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            std::cout << kUsage;
-            return 0;
-        }
+        // "--" only marks the end of the options (help and version are
+        // answered before the toolkit starts).
+        if (argument == QLatin1String("--") && words.empty())
+            continue;
         words.push_back(argument.toLocal8Bit().toStdString());
     }
 
@@ -51,10 +67,18 @@ std::optional<int> enterDataFolder(const QStringList& arguments, const ProfileLo
     if (choice.kind == DataFolderChoice::Kind::Ask) {
         // Without a folder the window would read nothing and leave its
         // layout file wherever it was started: a cancel ends the program.
-        const auto picked = askForFolder(choice.folder);
-        if (!picked)
-            return 0;
-        choice.folder = *picked;
+        fs::path start = choice.folder;
+        for (;;) {
+            const auto picked = questions.pickFolder(start);
+            if (!picked)
+                return 0;
+            if (holdsCongregation(*picked)) {
+                choice.folder = *picked;
+                break;
+            }
+            questions.notACongregation(*picked);
+            start = *picked;
+        }
     }
     fs::current_path(choice.folder, ec);
     if (ec) {
@@ -62,7 +86,7 @@ std::optional<int> enterDataFolder(const QStringList& arguments, const ProfileLo
         return 2;
     }
     if (choice.remember)
-        rememberDataFolder(profile.path, fs::current_path(ec));
+        rememberDataFolder(profile.state, fs::current_path(ec));
     return std::nullopt;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/CPreviewPanel.h"
 
 #include "print/qt/QtDrawingSurface.h"

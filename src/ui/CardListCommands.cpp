@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's commands beyond "&Imprimer": the preview of the card it
 // would print, every card of the list in one print job, and the card or
 // the list saved as a PDF file. They take their cards from the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many cards in one paged document, and the real dialogs of the list
 // commands (confirmation, progress with Cancel, summary, the PDF file
 // dialog, the preview).

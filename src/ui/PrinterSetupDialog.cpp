@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's print dialog turned into a printer set-up.
 #include "ui/PrinterSetupDialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AppSettings.h"
 #include "app/DataFolder.h"
 #include "app/ProfileLocation.h"
@@ -20,6 +21,12 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::readBytes;
 using testing::writeBytes;
+
+void writeWithFolders(const fs::path& file, const std::string& bytes)
+{
+    fs::create_directories(file.parent_path());
+    writeBytes(file, bytes);
+}
 
 const LanguageProfile kFrench = LanguageProfile::fromCode("french");
 
@@ -73,6 +80,7 @@ protected:
             ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
         }
         environment.home = home.string();
+        environment.configDirs = (dir / "no-xdg").string();
     }
 
     void TearDown() override { ::chmod(bin.c_str(), 0755); }
@@ -100,20 +108,25 @@ protected:
     ProfileEnvironment environment;
 };
 
-// The environment a user profile is looked up in and where it is found.
+// The environment a user profile and state are looked up in and where they
+// are found.
 struct XdgRow {
     const char* name;
     const char* configHome;
+    const char* stateHome;
     const char* home;
     const char* expected;
+    const char* expectedState;
 };
 void PrintTo(const XdgRow& row, std::ostream* out) { *out << row.name; }
 
 const XdgRow kXdgRows[] = {
-    {"ConfigHomeWins", "/cfg", "/home/a", "/cfg/quorvel/quorvel.INI"},
-    {"UnsetConfigHome", "", "/home/a", "/home/a/.config/quorvel/quorvel.INI"},
-    {"RelativeConfigHomeIsIgnored", "cfg", "/home/a", "/home/a/.config/quorvel/quorvel.INI"},
-    {"NothingKnown", "", "", ""},
+    {"XdgHomesWin", "/cfg", "/st", "/home/a", "/cfg/quorvel/quorvel.INI", "/st/quorvel/state.INI"},
+    {"UnsetXdgHomes", "", "", "/home/a", "/home/a/.config/quorvel/quorvel.INI",
+     "/home/a/.local/state/quorvel/state.INI"},
+    {"RelativeXdgHomesAreIgnored", "cfg", "st", "/home/a", "/home/a/.config/quorvel/quorvel.INI",
+     "/home/a/.local/state/quorvel/state.INI"},
+    {"NothingKnown", "", "", "", "", ""},
 };
 
 class UserProfilePath : public ::testing::TestWithParam<XdgRow> {};
@@ -121,7 +134,9 @@ class UserProfilePath : public ::testing::TestWithParam<XdgRow> {};
 TEST_P(UserProfilePath, FollowsTheXdgRules)
 {
     const XdgRow& c = GetParam();
-    EXPECT_EQ(userProfilePath({c.configHome, c.home}).string(), c.expected) << c.name;
+    const ProfileEnvironment environment{c.configHome, c.home, "", c.stateHome};
+    EXPECT_EQ(userProfilePath(environment).string(), c.expected);
+    EXPECT_EQ(userStatePath(environment).string(), c.expectedState);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, UserProfilePath, ::testing::ValuesIn(kXdgRows),
@@ -130,9 +145,10 @@ INSTANTIATE_TEST_SUITE_P(Environments, UserProfilePath, ::testing::ValuesIn(kXdg
 TEST(LocateProfile, WritableProgramFolderKeepsTheProfileBesideIt)
 {
     TempDir dir;
-    const ProfileLocation where = locateProfile(dir / "quorvel", {"", "/nonexistent-home"});
+    const ProfileLocation where = locateProfile(dir / "quorvel", {"", "/nonexistent-home", "", ""});
     EXPECT_EQ(where.path, dir / "quorvel.INI");
     EXPECT_TRUE(where.defaults.empty());
+    EXPECT_EQ(where.state, dir / "quorvel-state.INI") << "a program that is not installed keeps its state beside it";
 }
 
 // Program paths in the system's own folders.
@@ -153,8 +169,31 @@ class LocateProfileOfSystemProgram : public ::testing::TestWithParam<SystemProgr
 
 TEST_P(LocateProfileOfSystemProgram, SystemProgramFoldersNeverHoldAProfileEvenForRoot)
 {
-    const ProfileLocation where = locateProfile(GetParam().program, {"", "/home/a"});
+    const ProfileLocation where = locateProfile(GetParam().program, {"", "/home/a", "/nonexistent", ""});
     EXPECT_EQ(where.path, fs::path("/home/a/.config/quorvel/quorvel.INI"));
+    EXPECT_EQ(where.state, fs::path("/home/a/.local/state/quorvel/state.INI"));
+    EXPECT_TRUE(where.defaults.empty());
+}
+
+// The administrator's defaults of an installed program come from the XDG
+// configuration folders, never from beside the program.
+TEST(LocateProfile, InstalledProgramTakesTheAdministratorsDefaultsFromTheXdgFolders)
+{
+    TempDir dir;
+    const fs::path first = dir / "first";
+    const fs::path second = dir / "second";
+    writeWithFolders(second / "quorvel/quorvel.INI", "[Margins]\nTop=0.50\n");
+    ProfileEnvironment environment{"", "/home/a", "relative:" + first.string() + ":" + second.string(), ""};
+    EXPECT_EQ(locateProfile("/usr/bin/quorvel", environment).defaults, second / "quorvel/quorvel.INI")
+        << "relative and empty entries are skipped";
+
+    writeWithFolders(first / "quorvel/quorvel.INI", "[Margins]\nTop=0.10\n");
+    EXPECT_EQ(locateProfile("/usr/bin/quorvel", environment).defaults, first / "quorvel/quorvel.INI")
+        << "the first folder wins";
+
+    fs::create_directories(dir / "dironly/quorvel/quorvel.INI");
+    environment.configDirs = (dir / "dironly").string();
+    EXPECT_TRUE(locateProfile("/usr/bin/quorvel", environment).defaults.empty()) << "a folder is no profile";
 }
 
 INSTANTIATE_TEST_SUITE_P(LocateProfile, LocateProfileOfSystemProgram, ::testing::ValuesIn(kSystemProgramRows),
@@ -243,7 +282,7 @@ using Kind = DataFolderChoice::Kind;
 
 const DataFolderRow kDataFolderRows[] = {
     {"FolderNamedRelative", {"congregation"}, false, ".", "empty", Kind::Open, "congregation", true},
-    {"FolderNamedEvenWithoutData", {"empty"}, true, "congregation", "congregation", Kind::Open, "empty", true},
+    {"NamedWithoutDataNotRemembered", {"empty"}, true, "congregation", "congregation", Kind::Open, "empty", false},
     {"StartedInTheCongregation", {}, false, "congregation", "empty", Kind::Open, "congregation", false},
     {"RememberedCongregation", {}, false, "empty", "congregation", Kind::Open, "congregation", false},
     {"RememberedFolderLostItsData", {}, false, ".", "empty", Kind::Ask, "empty", true},
@@ -291,32 +330,63 @@ TEST_P(ChooseDataFolder, Rules)
 INSTANTIATE_TEST_SUITE_P(Arguments, ChooseDataFolder, ::testing::ValuesIn(kDataFolderRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(RememberDataFolder, OwnSectionLeavesEveryOtherLineAsItWas)
-{
+class RememberDataFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const fs::path& folder : {congregation, other})
+            writeWithFolders(folder / "tdat9.bin", std::string(816, '\0'));
+        fs::create_directories(empty);
+    }
     TempDir dir;
-    const auto profile = dir / "quorvel.INI";
-    const std::string original = "[Format]\r\nAlt Date Format=1\r\n; note\r\n[Data Location]\r\nDrive=0\r\n";
-    writeBytes(profile, original);
-    ASSERT_TRUE(rememberDataFolder(profile, "/srv/assemblée"));
-    EXPECT_EQ(readBytes(profile), original + "[Data Folder]\r\nLast=/srv/assemblée\r\n");
-    EXPECT_EQ(rememberedDataFolder({profile, {}}), fs::path("/srv/assemblée"));
+    fs::path congregation = dir / "assemblée";
+    fs::path other = dir / "other";
+    fs::path empty = dir / "empty";
+    fs::path profile = dir / "cfg/quorvel/quorvel.INI";
+    fs::path state = dir / "state/quorvel/state.INI";
+};
 
-    ASSERT_TRUE(rememberDataFolder(profile, "/srv/other"));
-    EXPECT_EQ(readBytes(profile), original + "[Data Folder]\r\nLast=/srv/other\r\n");
+TEST_F(RememberDataFolder, KeptInTheStateFileWhichItsFoldersAreMadeForNeverInTheProfile)
+{
+    const std::string settings = "[Format]\r\nAlt Date Format=1\r\n; note\r\n";
+    writeWithFolders(profile, settings);
+    ASSERT_TRUE(rememberDataFolder(state, congregation));
+    EXPECT_EQ(readBytes(state), "[Data Folder]\nLast=" + congregation.string() + "\n");
+    EXPECT_EQ(readBytes(profile), settings) << "the profile is never written for the folder";
+    EXPECT_EQ(rememberedDataFolder({profile, {}, state}), congregation);
+
+    // Other lines of the state file stay as they were.
+    writeWithFolders(state, "; kept\n[Data Folder]\nLast=" + congregation.string() + "\n");
+    ASSERT_TRUE(rememberDataFolder(state, other));
+    EXPECT_EQ(readBytes(state), "; kept\n[Data Folder]\nLast=" + other.string() + "\n");
 }
 
-TEST(RememberDataFolder, UserProfileOverDefaultsAndUnstorableNames)
+TEST_F(RememberDataFolder, OnlyACongregationsFolderIsKept)
 {
-    TempDir dir;
-    writeBytes(dir / "defaults.INI", "[Data Folder]\nLast=/srv/shared\n");
-    const ProfileLocation where{dir / "cfg/quorvel/quorvel.INI", dir / "defaults.INI"};
-    EXPECT_EQ(rememberedDataFolder(where), fs::path("/srv/shared"));
-    EXPECT_EQ(rememberedDataFolder({where.path, {}}), fs::path());
+    ASSERT_TRUE(rememberDataFolder(state, congregation));
+    const std::string before = readBytes(state);
+    EXPECT_FALSE(rememberDataFolder(state, empty)) << "a folder without the publisher file";
+    EXPECT_FALSE(rememberDataFolder(state, dir / "gone"));
+    EXPECT_FALSE(rememberDataFolder({}, congregation)) << "nowhere to keep it";
+    EXPECT_EQ(readBytes(state), before) << "the good folder is not forgotten";
 
-    EXPECT_FALSE(rememberDataFolder(where.path, "/srv/two\nlines"));
-    EXPECT_FALSE(fs::exists(where.path));
-    ASSERT_TRUE(rememberDataFolder(where.path, "/srv/mine")) << "the profile's folders are made";
-    EXPECT_EQ(rememberedDataFolder(where), fs::path("/srv/mine"));
+    // A name with a line break cannot be kept on one line.
+    const fs::path twoLines = dir / "two\nlines";
+    writeWithFolders(twoLines / "tdat9.bin", std::string(816, '\0'));
+    EXPECT_FALSE(rememberDataFolder(state, twoLines));
+    EXPECT_EQ(readBytes(state), before);
+}
+
+TEST_F(RememberDataFolder, StateFileOverWhatEarlierVersionsKeptInTheProfileAndItsDefaults)
+{
+    writeWithFolders(dir / "defaults.INI", "[Data Folder]\nLast=/srv/shared\n");
+    const ProfileLocation where{profile, dir / "defaults.INI", state};
+    EXPECT_EQ(rememberedDataFolder(where), fs::path("/srv/shared"));
+    writeWithFolders(profile, "[Data Folder]\nLast=/srv/old\n");
+    EXPECT_EQ(rememberedDataFolder(where), fs::path("/srv/old"));
+    ASSERT_TRUE(rememberDataFolder(state, congregation));
+    EXPECT_EQ(rememberedDataFolder(where), congregation);
+    EXPECT_EQ(rememberedDataFolder({dir / "none.INI", {}, {}}), fs::path());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel-print's export, run in process on a small congregation, and one
 // run of the real program.
 #include "support/ProgramCopy.h"

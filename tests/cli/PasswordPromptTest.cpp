@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel-print asking for the data password on a terminal: the real
 // program on a pseudo-terminal, typed at as a person would.
 #include "support/TempDir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card stock aligned in two prints, end to end: a printer whose printable
 // area lies off by an amount this reading code never uses, a card stock fed
 // at a place of its own, the calibration sheet printed through the window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card window printing through CUPS onto cups-pdf queues of the tests'
 // own: what arrives is the PDF the queue writes after the PostScript step,
 // compared with the card drawn into a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printing tests go through the real printing system: a QApplication
 // on the offscreen platform, and the print daemon for the whole program.
 #include "PrintSystem.h"

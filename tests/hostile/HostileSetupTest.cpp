@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own files and its inputs in the set-ups a careless user or
 // an attacker makes: links to devices, FIFOs, read-only files and folders,
 // endless and huge files, a file-size limit, a full disk. Each case runs in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration sheet: every numbered tick stands its number of
 // millimetres from the card rule it is read against, at the resolutions
 // printers use; and the readings taken off it move the margins so that a

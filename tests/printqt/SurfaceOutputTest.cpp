@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QPainter surface measures each text once and keeps the pen while it
 // can. These tests hold it to the plain way of drawing the same calls: a
 // reference surface below that measures every text and sets the pen around

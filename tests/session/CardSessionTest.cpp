@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card session without any window: the list and its filters, the
 // password callback, the portuguese sort and the card of a record.
 #include "support/Person.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/PrivateSessionBus.h"
 #include "toolkit/CDialog.h"
 #include "toolkit/CSpinButton.h"

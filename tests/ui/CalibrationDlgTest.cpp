@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card stock assistant, opened from the window's context menu: it
 // prints the sheet on the window's printer, turns the numbers read into
 // margins as "Options" would take them, refuses a correction the margins

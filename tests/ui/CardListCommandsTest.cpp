@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's list commands: the preview of the card, every card of the
 // list in one print job, and the card or the list saved as a PDF file.
 #include "WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer the window prints on: the set-up dialog's form, what a
 // confirmed or cancelled set-up leaves, and the French of the toolkit.
 #include "support/TempDir.h"

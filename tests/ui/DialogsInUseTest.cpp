@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs as a user meets them on screen: the warning box that takes
 // the focus, Cancel, accelerators, the title bar, where a prompt opens and
 // texts set after the dialog was built. Real message boxes open here (no

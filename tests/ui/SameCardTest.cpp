@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card of a publisher is made in two places, the window's print command
 // and quorvel-print. Both must draw the very same card for the same choices,
 // and the cards of the demo congregation must stay what they were when this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DemoCongregation.h"
 
 #include "data/CodePage.h"
@@ -6,6 +7,7 @@
 #include "data/RemarksFile.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 
@@ -26,7 +28,10 @@ public:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
         return z ^ (z >> 31);
     }
-    int between(int low, int high) { return low + static_cast<int>(next() % static_cast<std::uint64_t>(high - low + 1)); }
+    int between(int low, int high)
+    {
+        return low + static_cast<int>(next() % static_cast<std::uint64_t>(high - low + 1));
+    }
     bool chance(int percent) { return between(1, 100) <= percent; }
     template <typename T, std::size_t N>
     const T& pick(const T (&items)[N])
@@ -40,34 +45,41 @@ private:
 
 constexpr std::uint64_t kDemoSeed = 0x51756F7276656CULL;
 
-const char* const kMaleNames[] = {
-    "Jean", "François", "Jérôme", "Benoît", "Frédéric", "Stéphane", "Loïc", "Rémi", "Sébastien", "Joël",
-    "Noël", "André", "Hervé", "Gérard", "Mathéo", "Raphaël", "Théo", "Cédric", "Lucas", "Michel",
-    "Pierre", "Olivier", "Nicolas", "Thierry", "Émile", "Bernard", "Gaël", "Aurélien", "Félix", "Hugo"};
-const char* const kFemaleNames[] = {
-    "Élodie", "Hélène", "Cécile", "Gaëlle", "Anaïs", "Zoé", "Thérèse", "Agnès", "Léa", "Mélanie",
-    "Amélie", "Chloé", "Valérie", "Véronique", "Béatrice", "Sophie", "Marie", "Inès", "Noémie", "Maëlle",
-    "Céline", "Isabelle", "Nathalie", "Océane", "Josée", "Solène", "Claire", "Éloïse", "Lucie", "Camille"};
-const char* const kLastNames[] = {
-    "Lefèvre", "Dupré", "Bérard", "Gauthier", "Mercier", "Rousseau", "Lemaître", "Fournier", "Girard", "Bonnet",
-    "Faure", "André", "Chevalier", "Renard", "Garnier", "Perrin", "Clément", "Guérin", "Muller", "Hébert",
-    "Lambert", "Fontaine", "Roussel", "Boucher", "Caron", "Leclerc", "Barbier", "Brunet", "Masson", "Moreau",
-    "Morel", "Dumont", "Blanchard", "Aubert", "Jacquet", "Poirier", "Cordier", "Lemoine", "Bouvier", "Vidal",
-    "Gaillard", "Lacroix", "Benoît", "Ménard", "Thénard", "Prévost", "Boyer", "Chauvin", "Da Silva", "Nguyen"};
+const char* const kMaleNames[]
+    = {"Jean",   "François", "Jérôme",  "Benoît",  "Frédéric", "Stéphane", "Loïc", "Rémi",     "Sébastien", "Joël",
+       "Noël",   "André",    "Hervé",   "Gérard",  "Mathéo",   "Raphaël",  "Théo", "Cédric",   "Lucas",     "Michel",
+       "Pierre", "Olivier",  "Nicolas", "Thierry", "Émile",    "Bernard",  "Gaël", "Aurélien", "Félix",     "Hugo"};
+const char* const kFemaleNames[]
+    = {"Élodie", "Hélène",   "Cécile",   "Gaëlle",    "Anaïs",    "Zoé",    "Thérèse", "Agnès",  "Léa",    "Mélanie",
+       "Amélie", "Chloé",    "Valérie",  "Véronique", "Béatrice", "Sophie", "Marie",   "Inès",   "Noémie", "Maëlle",
+       "Céline", "Isabelle", "Nathalie", "Océane",    "Josée",    "Solène", "Claire",  "Éloïse", "Lucie",  "Camille"};
+const char* const kLastNames[]
+    = {"Lefèvre", "Dupré",   "Bérard",  "Gauthier",  "Mercier",  "Rousseau",  "Lemaître", "Fournier", "Girard",
+       "Bonnet",  "Faure",   "André",   "Chevalier", "Renard",   "Garnier",   "Perrin",   "Clément",  "Guérin",
+       "Muller",  "Hébert",  "Lambert", "Fontaine",  "Roussel",  "Boucher",   "Caron",    "Leclerc",  "Barbier",
+       "Brunet",  "Masson",  "Moreau",  "Morel",     "Dumont",   "Blanchard", "Aubert",   "Jacquet",  "Poirier",
+       "Cordier", "Lemoine", "Bouvier", "Vidal",     "Gaillard", "Lacroix",   "Benoît",   "Ménard",   "Thénard",
+       "Prévost", "Boyer",   "Chauvin", "Da Silva",  "Nguyen"};
 const char* const kMiddleNames[] = {"Marie", "Joseph", "Louise", "Antoine", "Madeleine", "Paul", "Geneviève", "Louis"};
 const char* const kStreets[] = {
-    "rue des Lilas", "avenue Jean Jaurès", "boulevard des Belges", "rue de la République", "place Bellecour",
-    "rue Paul Bert", "cours Gambetta", "rue Garibaldi", "quai Saint-Vincent", "rue des Émeraudes",
-    "chemin de Montauban", "rue Vendôme", "impasse des Pêcheurs", "rue Sainte-Hélène", "allée des Érables"};
-const char* const kTowns[] = {"69003 Lyon", "69006 Lyon", "69007 Lyon", "69100 Villeurbanne", "69500 Bron",
-                             "69200 Vénissieux"};
+    "rue des Lilas",       "avenue Jean Jaurès", "boulevard des Belges", "rue de la République", "place Bellecour",
+    "rue Paul Bert",       "cours Gambetta",     "rue Garibaldi",        "quai Saint-Vincent",   "rue des Émeraudes",
+    "chemin de Montauban", "rue Vendôme",        "impasse des Pêcheurs", "rue Sainte-Hélène",    "allée des Érables"};
+const char* const kTowns[]
+    = {"69003 Lyon", "69006 Lyon", "69007 Lyon", "69100 Villeurbanne", "69500 Bron", "69200 Vénissieux"};
 const char* const kGroupNames[] = {"Centre", "Croix-Rousse", "Part-Dieu", "Gerland"};
-const char* const kRemarkTexts[] = {
-    "Malade", "Rapport en retard", "Vacances en famille", "Assemblée régionale", "Visite du responsable",
-    "Hospitalisé deux semaines", "A aidé un groupe isolé", "Pionnier auxiliaire (30 h)", "Déménagement en cours",
-    "Rapport remis par un proche"};
-const char* const kExtraTexts[] = {"Travail : 04 72 10 20 30", "Contact d'urgence : son fils",
-                                  "Ancienne assemblée : Grenoble"};
+const char* const kRemarkTexts[] = {"Malade",
+                                    "Rapport en retard",
+                                    "Vacances en famille",
+                                    "Assemblée régionale",
+                                    "Visite du responsable",
+                                    "Hospitalisé deux semaines",
+                                    "A aidé un groupe isolé",
+                                    "Pionnier auxiliaire (30 h)",
+                                    "Déménagement en cours",
+                                    "Rapport remis par un proche"};
+const char* const kExtraTexts[]
+    = {"Travail : 04 72 10 20 30", "Contact d'urgence : son fils", "Ancienne assemblée : Grenoble"};
 
 // Text in the data's code page; demo texts are chosen to fit it.
 std::string bytes(std::string_view utf8)
@@ -113,8 +125,8 @@ std::string dateText(int year, int month, int day)
 std::string phone(Random& random, const char* prefix)
 {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s %02d %02d %02d %02d", prefix, random.between(0, 99),
-                  random.between(0, 99), random.between(0, 99), random.between(0, 99));
+    std::snprintf(buffer, sizeof buffer, "%s %02d %02d %02d %02d", prefix, random.between(0, 99), random.between(0, 99),
+                  random.between(0, 99), random.between(0, 99));
     return buffer;
 }
 
@@ -161,8 +173,8 @@ Congregation makeDemoCongregation(const DemoOptions& options)
     c.scrambled = true;
     if (options.password) {
         std::string stored;
-        if (!encodeText(*options.password, "CP1252", stored) || stored.empty() || stored.size() > 20 ||
-            stored == " " || !fitsScrambled(stored, pl::kDataPassword))
+        if (!encodeText(*options.password, "CP1252", stored) || stored.empty() || stored.size() > 20 || stored == " "
+            || !fitsScrambled(stored, pl::kDataPassword))
             throw std::invalid_argument(
                 "the password must be 1 to 20 characters of the Western code page that the file can hold");
         c.password = stored;
@@ -188,7 +200,8 @@ Congregation makeDemoCongregation(const DemoOptions& options)
 
         // Every third publisher joins the family of the one before.
         const bool family = i > 0 && i % 3 == 1 && !options.large;
-        p.firstName = storable([&] { return male ? random.pick(kMaleNames) : random.pick(kFemaleNames); }, pl::kFirstName);
+        p.firstName
+            = storable([&] { return male ? random.pick(kMaleNames) : random.pick(kFemaleNames); }, pl::kFirstName);
         if (family) {
             p.lastName = familyName;
             p.address = familyAddress;
@@ -197,8 +210,8 @@ Congregation makeDemoCongregation(const DemoOptions& options)
             p.lastName = storable([&] { return random.pick(kLastNames); }, pl::kLastName);
             p.address = storable(
                 [&] {
-                    return std::to_string(random.between(1, 180)) + ", " + random.pick(kStreets) + ", " +
-                           random.pick(kTowns);
+                    return std::to_string(random.between(1, 180)) + ", " + random.pick(kStreets) + ", "
+                           + random.pick(kTowns);
                 },
                 pl::kAddress);
             p.homePhone = random.chance(70) ? phone(random, "04") : std::string();
@@ -295,7 +308,7 @@ Congregation makeDemoCongregation(const DemoOptions& options)
         const Month& m = months[static_cast<std::size_t>(random.between(0, static_cast<int>(months.size()) - 1))];
         RemarkSpec remark;
         remark.text = bytes(roles[static_cast<std::size_t>(i)] == Role::Auxiliary ? "Pionnier auxiliaire"
-                                                                                   : random.pick(kRemarkTexts));
+                                                                                  : random.pick(kRemarkTexts));
         remark.month = m.month;
         remark.year = m.year;
         remark.publisherKey = c.publishers[static_cast<std::size_t>(i)].publisherId;
@@ -328,14 +341,42 @@ std::string congregationSummary(const std::filesystem::path& directory)
 
     std::string out;
     out += "Data directory: " + directory.string() + "\n";
-    out += "Publishers: " + std::to_string(publishers) + " (" + std::to_string(publishers - hidden) + " listed, " +
-           std::to_string(hidden) + " hidden)\n";
+    out += "Publishers: " + std::to_string(publishers) + " (" + std::to_string(publishers - hidden) + " listed, "
+           + std::to_string(hidden) + " hidden)\n";
     out += "Groups: " + std::to_string(groups.groupCount()) + "\n";
-    out += "Extended records: " + std::to_string(extended.extendedRecordCount) + " (" + std::to_string(fullNames) +
-           " full names found)\n";
+    out += "Extended records: " + std::to_string(extended.extendedRecordCount) + " (" + std::to_string(fullNames)
+           + " full names found)\n";
     out += "Remarks: " + std::to_string(remarks.remarkCount - 1) + "\n";
     out += std::string("Password: ") + (password ? "set" : "none") + "\n";
     return out;
+}
+
+std::string prepareDemoFolder(const std::filesystem::path& directory, bool replace)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(directory, ec);
+    if (!fs::exists(status)) {
+        fs::create_directories(directory, ec);
+        if (ec)
+            return "cannot create " + directory.string() + ": " + ec.message();
+        return {};
+    }
+    if (!fs::is_directory(status))
+        return directory.string() + " is not a directory";
+    if (replace)
+        return {};
+    std::string found;
+    for (const char* name : {kPublisherFileName, kGroupFileName, kExtendedFileName, kRemarksFileName}) {
+        if (fs::exists(fs::symlink_status(directory / name, ec))) {
+            found += found.empty() ? "" : ", ";
+            found += name;
+        }
+    }
+    if (!found.empty())
+        return directory.string() + " already holds a congregation (" + found
+               + "); give --replace to overwrite its files with the demo";
+    return {};
 }
 
 } // namespace quorvel::datawriter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "CongregationWriter.h"
@@ -19,6 +20,13 @@ struct DemoOptions {
 // The demo congregation for a given day; the same options always give the
 // same bytes. Throws std::invalid_argument for a password that cannot be stored.
 Congregation makeDemoCongregation(const DemoOptions& options);
+
+// Gets `directory` ready to receive a demo congregation: made, with the
+// folders above it, when missing. A folder that already holds any of the
+// congregation files is refused unless `replace` is set, since writing would
+// destroy a real congregation's data. Returns what went wrong, for a person;
+// empty when the folder is ready.
+std::string prepareDemoFolder(const std::filesystem::path& directory, bool replace);
 
 // What the readers make of the congregation files in a directory, as lines
 // of text for a person. Says whether a password is set, never which.

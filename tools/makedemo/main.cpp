@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel-makedemo: writes a demo congregation for trying the program, or
 // tells what the readers find in a data folder.
 
@@ -18,11 +19,14 @@ constexpr int kUsageError = 2;
 
 void usage(std::ostream& out)
 {
-    out << "usage: quorvel-makedemo [--today YYYY-MM-DD] [--password TEXT] [--large] DIR\n"
+    out << "usage: quorvel-makedemo [--today YYYY-MM-DD] [--password TEXT] [--large] [--replace] DIR\n"
            "       quorvel-makedemo --summary DIR\n"
            "Writes tdat9.bin, bkstudy.dat, xten7.dat and remark9.dat of a demo congregation into DIR\n"
            "(figures for the two service years before today), or with --summary prints what the\n"
-           "program's readers load from DIR.\n";
+           "program's readers load from DIR. DIR is made when missing; a folder that already holds\n"
+           "a congregation is left alone unless --replace is given.\n"
+           "\n"
+           "Quorvel is free software under the GNU General Public License, version 3 or later.\n";
 }
 
 bool parseDate(const std::string& text, quorvel::datawriter::DemoOptions& options)
@@ -58,6 +62,7 @@ int main(int argc, char** argv)
     }
 
     bool summary = false;
+    bool replace = false;
     std::optional<std::string> directory;
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -67,6 +72,8 @@ int main(int argc, char** argv)
             return 0;
         } else if (a == "--summary") {
             summary = true;
+        } else if (a == "--replace") {
+            replace = true;
         } else if (a == "--large") {
             options.large = true;
         } else if (a == "--today" || a == "--password") {
@@ -96,7 +103,7 @@ int main(int argc, char** argv)
         usage(std::cerr);
         return kUsageError;
     }
-    if (!isDirectory(*directory)) {
+    if (summary && !isDirectory(*directory)) {
         std::cerr << "quorvel-makedemo: " << *directory << " is not a directory\n";
         return kUsageError;
     }
@@ -106,7 +113,12 @@ int main(int argc, char** argv)
             std::cout << quorvel::datawriter::congregationSummary(*directory);
             return 0;
         }
+        // The demo is made first: a refused password leaves no folder behind.
         const auto congregation = quorvel::datawriter::makeDemoCongregation(options);
+        if (const std::string problem = quorvel::datawriter::prepareDemoFolder(*directory, replace); !problem.empty()) {
+            std::cerr << "quorvel-makedemo: " << problem << "\n";
+            return kUsageError;
+        }
         congregation.writeTo(*directory);
         std::cout << "Demo congregation written to " << *directory << " ("
                   << congregation.publishers.size() << " publishers"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel-screenshot [--preview] DATA_DIR OUT.png [YYYY-MM]
 // Opens the card window on the congregation files of DATA_DIR (as of the
 // given month, else today), lets it paint, and saves a picture of it; with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/qt/QtDrawingSurface.h"
 
 #include <QFontMetrics>
@@ -74,12 +75,16 @@ void QtDrawingSurface::setOneToOneMapping()
 
 QString QtDrawingSurface::familyFor(const std::string& face)
 {
+    // The card is measured for these three faces. Asked for by these names,
+    // fontconfig gives the face installed with the same metrics (Liberation,
+    // else Arimo, Tinos and Cousine, or the like), so that the captions keep
+    // their widths on any system that has one of them.
     if (face == "Arial" || face == "System" || face == "MS Sans Serif" || face.empty())
-        return QStringLiteral("Liberation Sans");
+        return QStringLiteral("Arial");
     if (face == "Times New Roman")
-        return QStringLiteral("Liberation Serif");
+        return QStringLiteral("Times New Roman");
     if (face == "Courier New")
-        return QStringLiteral("Liberation Mono");
+        return QStringLiteral("Courier New");
     return QString::fromStdString(face);
 }
 

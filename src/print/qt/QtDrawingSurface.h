@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "print/DrawingSurface.h"
@@ -26,8 +27,8 @@ namespace quorvel {
 // a widget. One device unit is one unit of the reported resolution; by
 // default that is the device's own logical resolution (for a PDF writer,
 // the resolution it was given). Fonts are em heights in device pixels;
-// "Arial" and "Times New Roman" are drawn with their metric-compatible
-// Liberation faces. Text references follow the old device-context rules:
+// "Arial" and "Times New Roman" are drawn with the metric-compatible faces
+// fontconfig finds for them (Liberation where it is installed). Text references follow the old device-context rules:
 // top is the top of the text cell, bottom is its descent line.
 class QtDrawingSurface : public DrawingSurface {
 public:

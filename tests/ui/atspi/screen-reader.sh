@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The card window and its Options dialog as a screen reader meets them: the
 # program runs on a private X server with its own session bus and the
 # desktop's accessibility bus (at-spi2-core); the tree it publishes there is
@@ -46,7 +47,7 @@ mkdir -p "$work/data" "$work/home"
 pids+=("$!")
 
 dump() {
-  /usr/bin/python3 "$here/atspi-dump.py" quorvel "$@"
+  /usr/bin/python3 "$here/atspi-dump.py" Quorvel "$@"
 }
 
 for _ in $(seq 1 50); do
