@@ -6,10 +6,10 @@
 // - one complete card to PNG against the same replay on a grey picture, and
 //   against the colour picture the exporter drew before;
 // - and, for the renderers alone, one card on the recording surface.
-#include "cli/CardExport.h"
 #include "DemoCongregation.h"
 #include "Floor.h"
 #include "PaintRecording.h"
+#include "cli/CardExport.h"
 
 #include "app/AppSettings.h"
 #include "data/ExtendedFile.h"
@@ -191,8 +191,8 @@ void BM_ExportAllCardsToPdf(benchmark::State& state)
     state.counters["floor_pdf_MB"] = static_cast<double>(fs::file_size(floorFile)) / 1e6;
     state.counters["pages"] = exported;
     state.counters["floor_pages"] = static_cast<double>(pages.size());
-    state.counters["pens_per_page"] =
-        pages.empty() ? 0 : static_cast<double>(pages.front().count(bench::PaintRecording::Op::Pen));
+    state.counters["pens_per_page"]
+        = pages.empty() ? 0 : static_cast<double>(pages.front().count(bench::PaintRecording::Op::Pen));
 }
 
 // (d) One complete card to a PNG file at 600 dpi: the exporter against the
@@ -229,9 +229,8 @@ void BM_CompleteCardToPng(benchmark::State& state)
     Congregation& c = small();
     const exporter::ExportOptions options = oneCompleteCardAsPng(c);
     const bench::PaintRecording page = record(c.card(1, true));
-    const auto subject = [&] {
-        checkExport(state, exporter::exportCards(options, c.dir, c.dir / "none.INI", nullptr));
-    };
+    const auto subject
+        = [&] { checkExport(state, exporter::exportCards(options, c.dir, c.dir / "none.INI", nullptr)); };
     const auto floor = [&] {
         QImage image = blankSheet(QImage::Format_Grayscale8);
         {
@@ -252,9 +251,8 @@ void BM_CompleteCardToPngVersusColour(benchmark::State& state)
     Congregation& c = small();
     const exporter::ExportOptions options = oneCompleteCardAsPng(c);
     const CardData card = c.card(1, true);
-    const auto subject = [&] {
-        checkExport(state, exporter::exportCards(options, c.dir, c.dir / "none.INI", nullptr));
-    };
+    const auto subject
+        = [&] { checkExport(state, exporter::exportCards(options, c.dir, c.dir / "none.INI", nullptr)); };
     const auto colour = [&] {
         QImage image = blankSheet(QImage::Format_RGB32);
         {
@@ -284,7 +282,12 @@ void renderOnRecording(benchmark::State& state, bool full)
 void BM_CardOnRecordingSurface_DataOnly(benchmark::State& state) { renderOnRecording(state, false); }
 void BM_CardOnRecordingSurface_Complete(benchmark::State& state) { renderOnRecording(state, true); }
 
-BENCHMARK(BM_ExportAllCardsToPdf)->ArgName("complete")->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()
+BENCHMARK(BM_ExportAllCardsToPdf)
+    ->ArgName("complete")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompleteCardToPng)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompleteCardToPngVersusColour)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -146,8 +146,8 @@ void BM_ColdStartToFirstPaint(benchmark::State& state)
         state.SkipWithError("the program painted no window");
         return;
     }
-    const std::vector<std::string> empty{besideMe("quorvel_bench_empty_dialog").string(),
-                                         std::to_string(probe.width), std::to_string(probe.height)};
+    const std::vector<std::string> empty{besideMe("quorvel_bench_empty_dialog").string(), std::to_string(probe.width),
+                                         std::to_string(probe.height)};
     bool failed = false;
     const auto start = [&](const std::vector<std::string>& command) {
         const double seconds = x.firstPaint(command, congregation.dir).seconds;

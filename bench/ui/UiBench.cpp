@@ -8,10 +8,10 @@
 // - the full list saved as one PDF from the window, against the exporter
 //   writing the same cards.
 // The cold start of the whole program is measured by quorvel_startup_bench.
-#include "cli/CardExport.h"
 #include "DemoCongregation.h"
 #include "Floor.h"
 #include "PaintRecording.h"
+#include "cli/CardExport.h"
 
 #include "layout/CardLayout.h"
 #include "toolkit/CPreviewPanel.h"
@@ -180,8 +180,8 @@ void BM_SelectionChange(benchmark::State& state)
             floorBody->update();
             QApplication::processEvents();
         });
-    state.counters["paints_per_change"] =
-        static_cast<double>(counter.paints) / static_cast<double>(state.iterations() + 1);
+    state.counters["paints_per_change"]
+        = static_cast<double>(counter.paints) / static_cast<double>(state.iterations() + 1);
     state.counters["listed"] = list->count();
 }
 
@@ -290,7 +290,7 @@ void BM_ListToPdfAgainstExporter(benchmark::State& state)
     options.output = (folder.path() / "exported.pdf").string();
     options.selection = quorvel::exporter::ExportOptions::Selection::All;
     options.fullCard = complete;
-    options.totals = false; // unavailable in the window in January
+    options.totals = false;  // unavailable in the window in January
     options.fullName = true; // the window opens with the full name in use
     options.today = QDate(2026, 1, 1);
 

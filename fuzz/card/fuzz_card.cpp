@@ -52,8 +52,8 @@ struct Reader {
     }
 };
 
-const char* const kLanguageCodes[] = {"french", "portuguese", "hun", "cz", "rus", "ell", "lt",
-                                     "turkish", "rom", "polish", "sk", "english", "german", "spanish"};
+const char* const kLanguageCodes[] = {"french",  "portuguese", "hun",    "cz", "rus",     "ell",    "lt",
+                                      "turkish", "rom",        "polish", "sk", "english", "german", "spanish"};
 
 void checkBooks(const quorvel::RecordingSurface& surface)
 {
@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cardVersion != 0)
         removeFuzzFile(layoutFileName(0).c_str());
 
-    const LanguageProfile language =
-        LanguageProfile::fromCode(kLanguageCodes[s[5] % (sizeof kLanguageCodes / sizeof *kLanguageCodes)]);
+    const LanguageProfile language
+        = LanguageProfile::fromCode(kLanguageCodes[s[5] % (sizeof kLanguageCodes / sizeof *kLanguageCodes)]);
     const int dpi = 72 + (s[6] | (s[7] << 8)) % (2400 - 72 + 1);
     const CardDates dates = CardDates::fromToday(1900 + (s[8] | (s[9] << 8)) % 300, 1 + s[10] % 12);
     std::array<bool, 12> monthOn{};
@@ -130,9 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         card.previousServiceYear = previousYear && card.cardVersion == 0;
         card.printHeader = printHeader && card.cardVersion == 0;
         card.printSexMark = sexMark && card.printHeader;
-        card.monthOn = fullCard ? std::array<bool, 12>{true, true, true, true, true, true, true, true, true, true,
-                                                       true, true}
-                                : monthOn;
+        card.monthOn
+            = fullCard ? std::array<bool, 12>{true, true, true, true, true, true, true, true, true, true, true, true}
+                       : monthOn;
         card.totalsOn = totals;
         card.lastNameFirst = lastNameFirst;
 

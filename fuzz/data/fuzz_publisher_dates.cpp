@@ -16,16 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(record, data, size < kRecordSize ? size : kRecordSize);
     table->recordCount = 2;
 
-    static const quorvel::LanguageProfile languages[] = {quorvel::LanguageProfile::fromCode("french"),
-                                                         quorvel::LanguageProfile::fromCode("cz"),
-                                                         quorvel::LanguageProfile::fromCode("hun"),
-                                                         quorvel::LanguageProfile::fromCode("rus")};
+    static const quorvel::LanguageProfile languages[]
+        = {quorvel::LanguageProfile::fromCode("french"), quorvel::LanguageProfile::fromCode("cz"),
+           quorvel::LanguageProfile::fromCode("hun"), quorvel::LanguageProfile::fromCode("rus")};
     std::size_t total = 0;
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& language : languages) {
             for (int format = 0; format <= 4; ++format) {
-                total += quorvel::formatPublisherDate(*table, 1, quorvel::PublisherDate::Baptism, format, language).size();
-                total += quorvel::formatPublisherDate(*table, 1, quorvel::PublisherDate::Birth, format, language).size();
+                total += quorvel::formatPublisherDate(*table, 1, quorvel::PublisherDate::Baptism, format, language)
+                             .size();
+                total
+                    += quorvel::formatPublisherDate(*table, 1, quorvel::PublisherDate::Birth, format, language).size();
             }
             total += quorvel::composeName(*table, 1, pass == 0, language).size();
         }

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string utf8 = decodeText(bytes, codePage);
     std::string back;
     const bool encoded = encodeText(utf8, codePage, back);
-    if (utf8.find("\xEF\xBF\xBD") == std::string::npos && bytes.find('\0') == std::string_view::npos &&
-        (!encoded || back != bytes))
+    if (utf8.find("\xEF\xBF\xBD") == std::string::npos && bytes.find('\0') == std::string_view::npos
+        && (!encoded || back != bytes))
         __builtin_trap();
 
     // The same bytes taken as typed UTF-8 (possibly invalid).

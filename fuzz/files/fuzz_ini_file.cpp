@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stored.size() > value.size())
         __builtin_trap();
 
-    static const LanguageProfile languages[] = {LanguageProfile::fromCode("french"),
-                                                LanguageProfile::fromCode("portuguese")};
+    static const LanguageProfile languages[]
+        = {LanguageProfile::fromCode("french"), LanguageProfile::fromCode("portuguese")};
     const LanguageProfile& language = languages[size % 2];
     const auto path = fuzzDirectory() / "quorvel.INI";
     writeFuzzFile("quorvel.INI", data, size);

@@ -19,10 +19,7 @@ constexpr const char* kDataLocation = "Data Location";
 constexpr const char* kFirstNameSort = "FN Sort";
 
 // The settings hold byte-sized values: a stored 257 acts as 1.
-int lowByte(int value)
-{
-    return value & 0xFF;
-}
+int lowByte(int value) { return value & 0xFF; }
 
 // The user's profile, with a second profile that answers for every key
 // the first one lacks.

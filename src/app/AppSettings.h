@@ -10,13 +10,13 @@ namespace quorvel {
 
 // The values kept between runs in the profile file.
 struct AppSettings {
-    int dateFormat = 0;     // "Format"/"Alt Date Format", low 8 bits
-    int lastNameFirst = 0;  // "Format"/"Last Name First", low 8 bits
-    int cardVersion = 0;    // "Format"/"Card Version", low 8 bits, 0 when the build lacks it
+    int dateFormat = 0;              // "Format"/"Alt Date Format", low 8 bits
+    int lastNameFirst = 0;           // "Format"/"Last Name First", low 8 bits
+    int cardVersion = 0;             // "Format"/"Card Version", low 8 bits, 0 when the build lacks it
     std::string topMargin = "0.00";  // "Margins"/"Top", taken as it stands
     std::string leftMargin = "0.20"; // "Margins"/"Left"
-    int dataDrive = 0;      // "Data Location"/"Drive": never read, written as 0
-    int firstNameSort = 0;  // "FN Sort"/"Enabled": portuguese profile only, default 1 there
+    int dataDrive = 0;               // "Data Location"/"Drive": never read, written as 0
+    int firstNameSort = 0;           // "FN Sort"/"Enabled": portuguese profile only, default 1 there
 
     // Margins compare as exact text, so "0.2" and "0.20" differ.
     bool operator==(const AppSettings&) const = default;
@@ -35,7 +35,8 @@ AppSettings readSettings(const std::filesystem::path& iniPath, const std::filesy
 bool profileIsEightBitText(const std::filesystem::path& iniPath);
 // Writes every setting (the caller decides whether anything changed).
 // Returns false when the profile could not be written; nothing is damaged then.
-[[nodiscard]] bool saveSettings(const std::filesystem::path& iniPath, const AppSettings& settings, const LanguageProfile& language);
+[[nodiscard]] bool saveSettings(const std::filesystem::path& iniPath, const AppSettings& settings,
+                                const LanguageProfile& language);
 
 // The profile file that belongs to a program: "prog.exe" → "prog.INI",
 // any other path gets ".INI" appended.

@@ -13,10 +13,7 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kNpos = std::string::npos;
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string_view trim(std::string_view s)
 {
@@ -29,10 +26,7 @@ std::string_view trim(std::string_view s)
 
 // ASCII only on purpose: under a Turkish locale the C library folds 'I' to a
 // dotless i, and the profile's names must match whatever locale is set.
-char foldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameName(std::string_view a, std::string_view b)
 {
@@ -202,10 +196,7 @@ int IniFile::readInt(std::string_view section, std::string_view key, int fallbac
     return static_cast<int>(n);
 }
 
-IniFile::Line IniFile::makeLine(std::string text) const
-{
-    return Line{std::move(text), m_defaultEnd};
-}
+IniFile::Line IniFile::makeLine(std::string text) const { return Line{std::move(text), m_defaultEnd}; }
 
 void IniFile::endLastLine()
 {
@@ -264,9 +255,15 @@ std::string IniFile::text() const
         if (last && !m_finalLineEnd)
             break;
         switch (m_lines[i].end) {
-        case LineEnd::Lf: out += '\n'; break;
-        case LineEnd::CrLf: out += "\r\n"; break;
-        case LineEnd::Cr: out += '\r'; break;
+        case LineEnd::Lf:
+            out += '\n';
+            break;
+        case LineEnd::CrLf:
+            out += "\r\n";
+            break;
+        case LineEnd::Cr:
+            out += '\r';
+            break;
         }
     }
     return out;

@@ -58,8 +58,8 @@ public:
 private:
     enum class LineEnd : unsigned char { Lf, CrLf, Cr };
     struct Line {
-        std::string text;            // without its line end
-        LineEnd end = LineEnd::Lf;   // how it ended (or would end)
+        std::string text;          // without its line end
+        LineEnd end = LineEnd::Lf; // how it ended (or would end)
     };
 
     // Index of the first header line of a section, or kNpos.
@@ -72,7 +72,7 @@ private:
 
     std::vector<Line> m_lines;
     bool m_byteOrderMark = false;
-    bool m_finalLineEnd = true; // the last line had a line end
+    bool m_finalLineEnd = true;         // the last line had a line end
     LineEnd m_defaultEnd = LineEnd::Lf; // line end for new lines, after the file's first line
     bool m_tooLarge = false;            // loaded from a file over kMaxFileSize
     bool m_wideText = false;            // text in 16 or 32 bits a character: never saved over

@@ -28,12 +28,18 @@ int charsetForCode(const std::string& code)
 const char* codePageForCharset(int charset)
 {
     switch (charset) {
-    case 161: return "CP1253";
-    case 204: return "CP1251";
-    case 238: return "CP1250";
-    case 186: return "CP1257";
-    case 162: return "CP1254";
-    default: return "CP1252";
+    case 161:
+        return "CP1253";
+    case 204:
+        return "CP1251";
+    case 238:
+        return "CP1250";
+    case 186:
+        return "CP1257";
+    case 162:
+        return "CP1254";
+    default:
+        return "CP1252";
     }
 }
 
@@ -62,14 +68,8 @@ LanguageProfile LanguageProfile::fromCode(const std::string& code)
     return LanguageProfile{code, charsetForCode(code)};
 }
 
-LanguageProfile LanguageProfile::current()
-{
-    return fromCode(std::string(loadString(LanguageCodeWord)));
-}
+LanguageProfile LanguageProfile::current() { return fromCode(std::string(loadString(LanguageCodeWord))); }
 
-const char* LanguageProfile::codePage() const
-{
-    return codePageForCharset(charset);
-}
+const char* LanguageProfile::codePage() const { return codePageForCharset(charset); }
 
 } // namespace quorvel

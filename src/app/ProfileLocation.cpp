@@ -18,10 +18,7 @@ namespace fs = std::filesystem;
 
 // access() asks with the real user's rights, which is the user the
 // question is about; root's bypass of the mode bits is real too.
-bool mayWrite(const fs::path& path)
-{
-    return ::access(path.c_str(), W_OK) == 0;
-}
+bool mayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
 
 bool isReadableFile(const fs::path& path)
 {
@@ -52,8 +49,8 @@ bool isSystemProgramFolder(const fs::path& folder)
     if (!normal.is_absolute())
         return false;
     return std::next(normal.begin()) != normal.end()
-        && (*std::next(normal.begin()) == "usr" || *std::next(normal.begin()) == "bin"
-            || *std::next(normal.begin()) == "sbin");
+           && (*std::next(normal.begin()) == "usr" || *std::next(normal.begin()) == "bin"
+               || *std::next(normal.begin()) == "sbin");
 }
 
 } // namespace

@@ -32,8 +32,8 @@ enum class ProgramText : int {
     SavePdfProgress,     // %1 done, %2 total
     SavePdfDone,         // %1 pages, %2 file
     SavePdfCancelled,
-    SavePdfFailed,         // %1 file, %2 reason
-    SavePdfNotAFile,       // %1 file
+    SavePdfFailed,   // %1 file, %2 reason
+    SavePdfNotAFile, // %1 file
     // The visual layout view: its context menu entry, its title (followed
     // by " - " and the card version's name), the names of its movable items
     // separated by "|" in the view's order, its controls and notes.
@@ -59,31 +59,31 @@ enum class ProgramText : int {
     LayoutViewFullCardNote,
     // %1 item, %2 X in inches, %3 X in mm, %4 Y in inches, %5 Y in mm
     LayoutViewPosition,
-    CalibrateEntry,         // context menu: the card stock calibration assistant
+    CalibrateEntry, // context menu: the card stock calibration assistant
     CalibrateTitle,
-    CalibrationSheetTitle,  // printed on the calibration sheet
-    CalibrationSheetSteps,  // printed on the sheet, one line per \n
-    CalibrationIntro,       // the assistant's first step
-    CalibrationPrintSheet,  // button: print the sheet
-    CalibrationSheetSent,   // %1 printer
-    CalibrationReadings,    // the assistant's second step
-    CalibrationScaleA,      // the line each scale is read against
+    CalibrationSheetTitle, // printed on the calibration sheet
+    CalibrationSheetSteps, // printed on the sheet, one line per \n
+    CalibrationIntro,      // the assistant's first step
+    CalibrationPrintSheet, // button: print the sheet
+    CalibrationSheetSent,  // %1 printer
+    CalibrationReadings,   // the assistant's second step
+    CalibrationScaleA,     // the line each scale is read against
     CalibrationScaleB,
     CalibrationScaleC,
     CalibrationScaleD,
-    CalibrationInches,      // %1 inches
+    CalibrationInches, // %1 inches
     CalibrationTopMargin,
     CalibrationLeftMargin,
     CalibrationBefore,
     CalibrationAfter,
-    CalibrationOutOfRange,  // %1 margin name, %2 inches wanted, %3 what to do
-    CalibrationMoveCardDown, // the top margin would go below 0.00
+    CalibrationOutOfRange,    // %1 margin name, %2 inches wanted, %3 what to do
+    CalibrationMoveCardDown,  // the top margin would go below 0.00
     CalibrationMoveCardRight, // the left margin would go below 0.00
-    CalibrationMoveCardBack, // a margin would go above 9.99
+    CalibrationMoveCardBack,  // a margin would go above 9.99
     CalibrationSheetDocument, // the print job's name
-    SavePdfCutShort,       // reason for SavePdfFailed: a full disk or a file-size limit
+    SavePdfCutShort,          // reason for SavePdfFailed: a full disk or a file-size limit
     PrintListCancelledNothingSent,
-    PrintListRefused,      // %1 printer, %2 reason
+    PrintListRefused, // %1 printer, %2 reason
     // Names a screen reader gives the controls that show no text of their own.
     PublisherListName,   // the publisher list of the card window
     HeaderPreviewName,   // the small drawing of the card header

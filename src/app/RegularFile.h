@@ -18,6 +18,6 @@ std::FILE* openRegularFile(const std::filesystem::path& path);
 // when there is no regular file to read. `complete` tells whether the file
 // ended within the limit.
 [[nodiscard]] bool readRegularFile(const std::filesystem::path& path, std::size_t limit, std::string& out,
-                     bool* complete = nullptr);
+                                   bool* complete = nullptr);
 
 } // namespace quorvel

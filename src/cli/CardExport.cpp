@@ -63,8 +63,8 @@ PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::
     if (!std::filesystem::is_regular_file(folder / kPublisherFileName, ec)) {
         const std::string shown = std::filesystem::absolute(folder, ec).lexically_normal().string();
         prepared.status = {ExitNoPublisher,
-                           std::string("no congregation data: ") + kPublisherFileName + " is not in \"" + shown +
-                               "\" (start in the congregation's folder or give --data DIR)",
+                           std::string("no congregation data: ") + kPublisherFileName + " is not in \"" + shown
+                               + "\" (start in the congregation's folder or give --data DIR)",
                            0};
         return prepared;
     }
@@ -97,9 +97,9 @@ PreparedCards prepareCards(const ExportOptions& options, const std::filesystem::
             have = askPassword(typed);
         }
         if (!have) {
-            refusal = {ExitPassword,
-                       "the data is protected by a password: give it with --password-file FILE or type it at a terminal",
-                       0};
+            refusal = {
+                ExitPassword,
+                "the data is protected by a password: give it with --password-file FILE or type it at a terminal", 0};
             return false;
         }
         std::string encoded;

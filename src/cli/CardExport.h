@@ -31,7 +31,7 @@ ExportResult exportCards(const ExportOptions& options, const std::filesystem::pa
 
 // The cards of one run, made but not written: what exportCards draws.
 struct PreparedCards {
-    ExportResult status;               // not ExitOk: no cards, status.message says why
+    ExportResult status;                  // not ExitOk: no cards, status.message says why
     std::unique_ptr<CardSession> session; // the cards point into its data
     std::vector<CardData> cards;
 };

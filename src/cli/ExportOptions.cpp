@@ -67,11 +67,11 @@ bool parseMonths(const std::string& text, std::array<bool, 12>& rows)
 }
 
 // The options that take a value; every other option is a switch.
-const char* const kValueOptions[] = {"output",     "publisher",  "name",        "months",       "today",
-                                     "resolution", "page",       "top-margin",  "left-margin",  "password-file",
-                                     "data"};
-const char* const kSwitches[] = {"all",        "full-card", "previous-year",   "no-header",  "sex-mark",
-                                 "totals",     "no-totals", "last-name-first", "full-name",  "short-name", "calibration-sheet"};
+const char* const kValueOptions[] = {"output", "publisher",  "name",        "months",        "today", "resolution",
+                                     "page",   "top-margin", "left-margin", "password-file", "data"};
+const char* const kSwitches[]
+    = {"all",       "full-card",       "previous-year", "no-header",  "sex-mark",         "totals",
+       "no-totals", "last-name-first", "full-name",     "short-name", "calibration-sheet"};
 
 } // namespace
 
@@ -166,9 +166,10 @@ std::optional<ExportOptions> parseOptions(const std::vector<std::string>& args, 
     if (!parser.parse(words)) {
         const QStringList unknown = parser.unknownOptionNames();
         const std::string last = args.empty() ? std::string() : args.back();
-        const bool lastTakesValue = std::any_of(std::begin(kValueOptions), std::end(kValueOptions), [&](const char* name) {
-            return last == std::string("--") + name || last == std::string("-") + name;
-        });
+        const bool lastTakesValue
+            = std::any_of(std::begin(kValueOptions), std::end(kValueOptions), [&](const char* name) {
+                  return last == std::string("--") + name || last == std::string("-") + name;
+              });
         if (!unknown.isEmpty())
             error = "unknown option \"--" + unknown.front().toStdString() + "\"";
         else if (lastTakesValue)
@@ -229,8 +230,7 @@ std::optional<ExportOptions> parseOptions(const std::vector<std::string>& args, 
         } else if (name == QLatin1String("months")) {
             const std::string v = value();
             if (!parseMonths(v, o.monthOn)) {
-                error = "--months needs calendar month numbers 1 to 12 separated by commas, or none, not \"" + v +
-                        "\"";
+                error = "--months needs calendar month numbers 1 to 12 separated by commas, or none, not \"" + v + "\"";
                 return std::nullopt;
             }
         } else if (name == QLatin1String("totals")) {
@@ -257,14 +257,14 @@ std::optional<ExportOptions> parseOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             if (o.resolution < ExportOptions::kMinimumResolution) {
-                error = "--resolution " + v + " is too coarse: below " +
-                        std::to_string(ExportOptions::kMinimumResolution) +
-                        " dots per inch the card's rules cover its totals row; use 150 or more";
+                error = "--resolution " + v + " is too coarse: below "
+                        + std::to_string(ExportOptions::kMinimumResolution)
+                        + " dots per inch the card's rules cover its totals row; use 150 or more";
                 return std::nullopt;
             }
             if (o.resolution > ExportOptions::kMaximumResolution) {
-                error = "--resolution " + v + " is too fine: at most " +
-                        std::to_string(ExportOptions::kMaximumResolution) + " dots per inch";
+                error = "--resolution " + v + " is too fine: at most "
+                        + std::to_string(ExportOptions::kMaximumResolution) + " dots per inch";
                 return std::nullopt;
             }
         } else if (name == QLatin1String("page")) {

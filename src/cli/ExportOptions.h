@@ -33,7 +33,7 @@ struct ExportOptions {
     // The totals row; no value: as the window would allow it (see usageText).
     std::optional<bool> totals;
     bool lastNameFirst = false;
-    bool fullName = true; // the window opens with the full name in use
+    bool fullName = true;       // the window opens with the full name in use
     std::optional<QDate> today; // no value: the clock
     int resolution = 600;
     // Below this the card's thinnest rules cover its totals row.

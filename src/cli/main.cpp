@@ -13,8 +13,8 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -48,7 +48,7 @@ bool askPasswordOnTerminal(std::string& typed)
 {
     if (!isatty(STDIN_FILENO))
         return false;
-    struct sigaction ending{};
+    struct sigaction ending {};
     ending.sa_handler = restoreTerminalAndEnd;
     sigemptyset(&ending.sa_mask);
     struct sigaction before[std::size(kPromptSignals)]{};
@@ -109,7 +109,8 @@ int main(int argc, char** argv)
         // the user's own where that one is kept per user.
         const auto self = runningProgramPath(argv[0]);
         const auto profile = locateProfile(self.parent_path() / "quorvel", currentProfileEnvironment());
-        const ExportResult result = exportCards(*options, options->dataDirectory, profile.path, askPasswordOnTerminal, profile.defaults);
+        const ExportResult result
+            = exportCards(*options, options->dataDirectory, profile.path, askPasswordOnTerminal, profile.defaults);
         if (result.exitCode != ExitOk) {
             std::cerr << "quorvel-print: " << result.message << '\n';
             return result.exitCode;

@@ -7,10 +7,7 @@ namespace quorvel {
 
 // The data files are little-endian whatever the host is; records are never
 // read by casting a packed struct.
-inline std::uint16_t readU16LE(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+inline std::uint16_t readU16LE(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 inline void writeU16LE(std::uint8_t* p, std::uint16_t value)
 {

@@ -48,10 +48,7 @@ Converter& converter(const char* to, const char* from)
     return *slot;
 }
 
-const char* safeName(const char* codePage)
-{
-    return (codePage && *codePage) ? codePage : "CP1252";
-}
+const char* safeName(const char* codePage) { return (codePage && *codePage) ? codePage : "CP1252"; }
 
 // The code pages of the language profiles hold one character a byte and no
 // state between bytes: a byte always stands for the same character. Their

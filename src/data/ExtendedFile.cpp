@@ -20,8 +20,8 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 FileHandle openExtendedFile(const std::filesystem::path& directory)
 {
-    const std::filesystem::path path = directory.empty() ? std::filesystem::path(kExtendedFileName)
-                                                         : directory / kExtendedFileName;
+    const std::filesystem::path path
+        = directory.empty() ? std::filesystem::path(kExtendedFileName) : directory / kExtendedFileName;
     return FileHandle(openRegularFile(path));
 }
 
@@ -66,10 +66,7 @@ bool readRecord(const ExtendedData& data, int n, std::uint16_t key, std::uint8_t
 
 } // namespace
 
-std::string_view ExtendedData::fullName() const
-{
-    return fieldText(buffer.data() + el::kFullName, el::kFullNameSize);
-}
+std::string_view ExtendedData::fullName() const { return fieldText(buffer.data() + el::kFullName, el::kFullNameSize); }
 
 void loadExtendedCount(ExtendedData& data)
 {

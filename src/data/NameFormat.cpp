@@ -121,8 +121,9 @@ std::string formatPublisherDate(const PublisherTable& table, int index, Publishe
     const int monthNumber = leadingNumber(std::string_view(text).substr(0, 2));
     // A month the table has no name for shows as stored rather than as some
     // unrelated text of the string table.
-    const std::string monthName =
-        (monthNumber >= 1 && monthNumber <= 12) ? std::string(loadString(MonthAbbreviationBase + monthNumber)) : month;
+    const std::string monthName = (monthNumber >= 1 && monthNumber <= 12)
+                                      ? std::string(loadString(MonthAbbreviationBase + monthNumber))
+                                      : month;
 
     if (format == 2) {
         if (language.is("cz"))

@@ -112,8 +112,9 @@ void unscrambleText(int multiplier, std::uint8_t* record)
     restoreField(record, publisher_layout::kLastName, multiplier, kRecordSize);
     // The records program protected 175 only in the first 30 address bytes.
     restoreField(record, publisher_layout::kAddress, multiplier, 30);
-    for (std::size_t offset : {publisher_layout::kHomePhone, publisher_layout::kMobilePhone, publisher_layout::kSpareText,
-                               publisher_layout::kBaptismDate, publisher_layout::kBirthDate})
+    for (std::size_t offset :
+         {publisher_layout::kHomePhone, publisher_layout::kMobilePhone, publisher_layout::kSpareText,
+          publisher_layout::kBaptismDate, publisher_layout::kBirthDate})
         restoreField(record, offset, multiplier, 0);
 }
 

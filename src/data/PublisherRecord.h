@@ -40,8 +40,8 @@ constexpr std::size_t kExtendedRecordNumber = 184;
 constexpr std::size_t kHiddenFlag = 200;
 constexpr std::size_t kPioneerStatus = 202; // 12 months x 3 slots, 202 + 3m + s
 constexpr std::size_t kPersonFlags = 239;
-constexpr std::size_t kFigures = 240;       // 5 kinds x 12 months x 3 slots of u16, 240 + 72f + 6m + 2s
-constexpr std::size_t kRemarkSlots = 600;   // 12 months x 3 slots of u16, 600 + 6m + 2s
+constexpr std::size_t kFigures = 240;     // 5 kinds x 12 months x 3 slots of u16, 240 + 72f + 6m + 2s
+constexpr std::size_t kRemarkSlots = 600; // 12 months x 3 slots of u16, 600 + 6m + 2s
 } // namespace publisher_layout
 
 enum FigureKind : int {
@@ -82,7 +82,10 @@ public:
     const std::uint8_t* birthDateField() const { return m_bytes + publisher_layout::kBirthDate; }
 
     // Header record only.
-    std::string_view dataPassword() const { return text(publisher_layout::kDataPassword, publisher_layout::kDataPasswordSize); }
+    std::string_view dataPassword() const
+    {
+        return text(publisher_layout::kDataPassword, publisher_layout::kDataPasswordSize);
+    }
     std::uint8_t plainTextMarker() const { return m_bytes[publisher_layout::kPlainTextMarker]; }
 
     bool isAnointed() const { return m_bytes[publisher_layout::kAnointedMark] == 'A'; }

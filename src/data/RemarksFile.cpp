@@ -62,8 +62,8 @@ void loadRemarks(RemarkTable& remarks, PublisherTable& table, const std::filesys
     remarks.entries.assign(rl::kTableSize, RemarkEntry{});
     remarks.remarkCount = 1;
 
-    const std::filesystem::path path = directory.empty() ? std::filesystem::path(kRemarksFileName)
-                                                         : directory / kRemarksFileName;
+    const std::filesystem::path path
+        = directory.empty() ? std::filesystem::path(kRemarksFileName) : directory / kRemarksFileName;
     FileHandle file(openRegularFile(path));
     if (!file)
         return;

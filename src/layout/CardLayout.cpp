@@ -11,10 +11,7 @@
 namespace quorvel {
 namespace {
 
-bool validSlot(int slot)
-{
-    return slot >= 0 && slot < kLayoutSlotCount;
-}
+bool validSlot(int slot) { return slot >= 0 && slot < kLayoutSlotCount; }
 
 std::filesystem::path layoutPath(int version, const std::filesystem::path& directory)
 {
@@ -44,10 +41,7 @@ void CardLayout::setValue(int slot, std::string_view text)
     start[length] = 0;
 }
 
-int cardVersionCount()
-{
-    return loadStringNumber(CardVersionCount);
-}
+int cardVersionCount() { return loadStringNumber(CardVersionCount); }
 
 std::string layoutFileName(int version)
 {

@@ -11,6 +11,8 @@ namespace quorvel {
 
 // Slots of the card layout: 50 slots of 8 bytes, each a measurement in
 // inches held as text ("0.30"), at most 7 characters and a NUL.
+// The slots stand in their X and Y pairs, as the file keeps them.
+// clang-format off
 enum LayoutSlot : int {
     NameX = 0, NameY, AddressX, AddressY, PhoneX, PhoneY, MobileX, MobileY,
     BirthDateX, BirthDateY, BaptismDateX, BaptismDateY, AnointedX, AnointedY,
@@ -21,6 +23,7 @@ enum LayoutSlot : int {
     ColumnX0 = 42, // columnX[c] is slot 42 + c, c = 0 .. 6
     // 49 reserved
 };
+// clang-format on
 
 constexpr int kLayoutSlotCount = 50;
 constexpr int kLayoutSlotSize = 8;

@@ -57,8 +57,8 @@ void paintBodyPreview(DrawingSurface& surface, const Rect& box, const BodyPrevie
 {
     const int width = box.right;
     const int height = box.bottom;
-    const BodyPreviewGeometry g =
-        BodyPreviewGeometry::forBox(width, height, surface.borderWidth(), surface.borderHeight());
+    const BodyPreviewGeometry g
+        = BodyPreviewGeometry::forBox(width, height, surface.borderWidth(), surface.borderHeight());
     const int selection = input.selection;
     const bool current = !input.previousYearBox;
     const Color plain = input.fullCard ? Color::black() : Color::grey();
@@ -87,7 +87,8 @@ void paintBodyPreview(DrawingSurface& surface, const Rect& box, const BodyPrevie
         const int inset = codePoints(title) >= 8 ? 4 * g.cx : 8 * g.cx;
         surface.textOut((k + 2) * g.colW - inset, g.yH, title);
     }
-    surface.textOut(input.language.is("greek") ? width - width / 16 : width - width / 8, g.yH, text(PreviewRemarksCaption));
+    surface.textOut(input.language.is("greek") ? width - width / 16 : width - width / 8, g.yH,
+                    text(PreviewRemarksCaption));
     surface.textOut(g.xM, g.yH, std::to_string(serviceYearEnd(input.dates, input.previousServiceYear)));
 
     const PublisherTable* table = input.table;
@@ -125,8 +126,8 @@ void paintBodyPreview(DrawingSurface& surface, const Rect& box, const BodyPrevie
         surface.setTextColor(input.totalsOn ? Color::black() : Color::grey());
         for (int k = 0; k < 5; ++k) {
             const std::string total = input.previousServiceYear
-                ? previousYearTotal(record, input.dates, k)
-                : serviceYearTotal(record, input.dates, k, input.dates.monthsElapsed);
+                                          ? previousYearTotal(record, input.dates, k)
+                                          : serviceYearTotal(record, input.dates, k, input.dates.monthsElapsed);
             surface.textOut(g.figureRight(k), g.yT, total);
         }
     }

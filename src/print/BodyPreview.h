@@ -35,13 +35,13 @@ BodyPreviewInput bodyPreviewInput(const CardData& card, int selection, bool prev
 
 // The preview's fixed proportions for a box of width w and height h.
 struct BodyPreviewGeometry {
-    int colW = 0;  // column unit
-    int rowH = 0;  // row unit
+    int colW = 0; // column unit
+    int rowH = 0; // row unit
     int cx = 1, cy = 1;
-    int yH = 0;    // top of the titles
-    int xM = 0;    // right end of the row labels
-    int yT = 0;    // top of the totals row texts
-    int xR = 0;    // left end of the remarks
+    int yH = 0; // top of the titles
+    int xM = 0; // right end of the row labels
+    int yT = 0; // top of the totals row texts
+    int xR = 0; // left end of the remarks
 
     static BodyPreviewGeometry forBox(int width, int height, int borderWidth, int borderHeight);
     int rowTop(int row) const { return (row + 1) * rowH + cy; }

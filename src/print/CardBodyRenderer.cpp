@@ -21,9 +21,7 @@ void renderCardBody(DrawingSurface& surface, const CardData& card)
     const int h = b.rowHeight;
     const int Lm = g.left;
 
-    const auto figureX = [&](int kind) {
-        return full ? Lm + b.column[kind + 1] - g.rx / 10 : Lm + g.x(columnX(kind));
-    };
+    const auto figureX = [&](int kind) { return full ? Lm + b.column[kind + 1] - g.rx / 10 : Lm + g.x(columnX(kind)); };
     const int remarksX = full ? Lm + b.column[5] + g.rx / 15 : Lm + g.x(columnX(6));
 
     const SurfaceObject figureFont = surface.createFont(

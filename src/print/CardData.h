@@ -27,13 +27,13 @@ struct CardData {
     int cardVersion = 0;
     int dateFormat = 0;
 
-    bool fullCard = false;             // 1032: print the complete card
-    bool previousServiceYear = false;  // 1027
-    bool printHeader = true;           // 1030
-    bool printSexMark = false;         // 1031
-    std::array<bool, 12> monthOn{};    // 1015 .. 1026, row 0 = September
-    bool totalsOn = false;             // 1028
-    bool lastNameFirst = false;        // 1007: the name order of the print job's blank-name test
+    bool fullCard = false;            // 1032: print the complete card
+    bool previousServiceYear = false; // 1027
+    bool printHeader = true;          // 1030
+    bool printSexMark = false;        // 1031
+    std::array<bool, 12> monthOn{};   // 1015 .. 1026, row 0 = September
+    bool totalsOn = false;            // 1028
+    bool lastNameFirst = false;       // 1007: the name order of the print job's blank-name test
 
     std::string displayName; // UTF-8: the name the header preview settled
     std::string mobileText;  // UTF-8

@@ -35,16 +35,15 @@ HeaderFrame drawFrameTitle(DrawingSurface& surface, const CardData& card, const 
 
     const int titleTenths = card.language.is("Ita") ? 105 : 110;
     const SurfaceObject titleFont = surface.createFont(
-        {"Times New Roman", fontHeightForTenths(titleTenths, g.ry), 700, charset,
-         kVariablePitch | kRomanFamily});
+        {"Times New Roman", fontHeightForTenths(titleTenths, g.ry), 700, charset, kVariablePitch | kRomanFamily});
     SurfaceObject previous = surface.select(titleFont);
     surface.setTextAlign({HAlign::Center, VAlign::Top, false});
     surface.textOut(g.left + W / 2, g.top, loadString(CardTitle));
     restoreAndDelete(surface, previous, titleFont);
 
     HeaderFrame frame;
-    frame.captionFont = surface.createFont({"Arial", fontHeightForTenths(70, g.ry), 400, charset,
-                                            kVariablePitch | kSwissFamily});
+    frame.captionFont
+        = surface.createFont({"Arial", fontHeightForTenths(70, g.ry), 400, charset, kVariablePitch | kSwissFamily});
     previous = surface.select(frame.captionFont);
     surface.setTextAlign({HAlign::Left, VAlign::Top, false});
     const int labelX = g.left + W - tableEntryToUnits(loadString(CardFrameOffset), 0, g.rx);
@@ -83,8 +82,8 @@ void drawFrameAppointments(DrawingSurface& surface, const CardData& card, const 
     const Point r{q.x, q.y + ry / 8};
     surface.moveTo(r.x, r.y);
     // The pioneer box follows the report month, whichever year the body shows.
-    const bool regularPioneer =
-        pioneerMonthStatus(record, card.dates.reportMonth, ((card.dates.reportYear % 2) + 2) % 2) == 2;
+    const bool regularPioneer
+        = pioneerMonthStatus(record, card.dates.reportMonth, ((card.dates.reportYear % 2) + 2) % 2) == 2;
     drawCheckBox(surface, r.x - rx / 18, r.y + ry / 12, regularPioneer);
     surface.setTextAlign({HAlign::Left, VAlign::Top, false});
     surface.textOut(r.x, r.y, loadString(CardRegularPioneerCaption));

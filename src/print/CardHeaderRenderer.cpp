@@ -53,16 +53,15 @@ void renderCardHeader(DrawingSurface& surface, const CardData& card)
 
     // Fixed columns of the complete card; on pre-printed stock the layout's x.
     const std::string columns = full ? std::string(loadString(CardHeaderPositions)) : std::string();
-    const auto itemX = [&](LayoutSlot slot, int column) {
-        return full ? tableEntryToUnits(columns, column, g.rx) : g.x(slot);
-    };
+    const auto itemX
+        = [&](LayoutSlot slot, int column) { return full ? tableEntryToUnits(columns, column, g.rx) : g.x(slot); };
 
     HeaderFrame frame;
     if (full)
         frame = drawFrameTitle(surface, card, g);
 
-    const SurfaceObject dataFont =
-        surface.createFont({"Arial", fontHeightForTenths(100, g.ry), 400, kDefaultCharset, kDefaultPitch});
+    const SurfaceObject dataFont
+        = surface.createFont({"Arial", fontHeightForTenths(100, g.ry), 400, kDefaultCharset, kDefaultPitch});
     const SurfaceObject previousFont = surface.select(dataFont);
     surface.setTextAlign({HAlign::Left, VAlign::Top, false});
 

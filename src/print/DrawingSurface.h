@@ -35,9 +35,9 @@ constexpr int kRomanFamily = 0x10;
 constexpr int kSwissFamily = 0x20;
 
 struct FontSpec {
-    std::string face;   // "Arial", "Times New Roman"
-    int height = 0;     // em height in device units
-    int weight = 400;   // 400 normal, 700 bold
+    std::string face; // "Arial", "Times New Roman"
+    int height = 0;   // em height in device units
+    int weight = 400; // 400 normal, 700 bold
     int charset = 0;
     int pitchAndFamily = 0;
     bool operator==(const FontSpec&) const = default;

@@ -18,8 +18,7 @@ std::string text(int id) { return std::string(loadString(id)); }
 struct Languages {
     bool cz, sk, polish, cyrillic;
     explicit Languages(const LanguageProfile& language)
-        : cz(language.is("cz")), sk(language.is("sk")), polish(language.is("polish")),
-          cyrillic(language.charset == 204)
+        : cz(language.is("cz")), sk(language.is("sk")), polish(language.is("polish")), cyrillic(language.charset == 204)
     {
     }
 };
@@ -174,8 +173,8 @@ HeaderPreviewResult paintHeaderPreview(DrawingSurface& surface, const Rect& box,
 
     // The name and mobile number by the printed card's own rule; the name
     // order box belongs on screen only where the composed name is shown.
-    CardNameText texts = cardNameText(table, input.extended, selected, input.useFullName, input.lastNameFirst,
-                                      input.language);
+    CardNameText texts
+        = cardNameText(table, input.extended, selected, input.useFullName, input.lastNameFirst, input.language);
     result.showFullNameBox = texts.hasFullName;
     result.showLastNameFirstBox = !texts.hasFullName || !input.useFullName;
     result.displayName = std::move(texts.displayName);

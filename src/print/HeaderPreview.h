@@ -44,20 +44,20 @@ struct HeaderPreviewResult {
     bool drawn = false; // false with an empty table: nothing drawn, nothing settled
     std::string displayName;
     std::string mobileText;
-    bool showFullNameBox = false;      // "Employez le nom complet"
-    bool showLastNameFirstBox = true;  // "Imprimer le nom de famille en premier"
-    bool showSexMarkBox = false;       // "H/F"
-    bool checkSexMarkBox = false;      // the complete card turns "H/F" on
+    bool showFullNameBox = false;     // "Employez le nom complet"
+    bool showLastNameFirstBox = true; // "Imprimer le nom de famille en premier"
+    bool showSexMarkBox = false;      // "H/F"
+    bool checkSexMarkBox = false;     // the complete card turns "H/F" on
 };
 
 // The preview's fixed proportions for a box of width w and height h.
 struct HeaderPreviewGeometry {
-    int h = 0;                   // row unit
+    int h = 0;                          // row unit
     int y1 = 0, y2 = 0, y3 = 0, y4 = 0; // the four rules
-    int d = 0;                   // how far below its rule a caption's bottom lies
-    int x0 = 0;                  // left indent
-    int R = 0;                   // right end of the rules and width unit
-    int yU = 0, yL = 0;          // upper and lower line of the appointment captions
+    int d = 0;                          // how far below its rule a caption's bottom lies
+    int x0 = 0;                         // left indent
+    int R = 0;                          // right end of the rules and width unit
+    int yU = 0, yL = 0;                 // upper and lower line of the appointment captions
 
     static HeaderPreviewGeometry forBox(int width, int height);
 };

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/PrintJob.h"
 
-#include "print/CardText.h"
 #include "print/CardBodyRenderer.h"
 #include "print/CardHeaderRenderer.h"
+#include "print/CardText.h"
 
 namespace quorvel {
 

@@ -12,9 +12,8 @@ constexpr int stockId(StockObject which) { return -1 - static_cast<int>(which); 
 
 std::size_t codePoints(std::string_view utf8)
 {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string describe(SurfaceObject object)
@@ -66,8 +65,8 @@ SurfaceObject RecordingSurface::createFont(const FontSpec& request)
     const SurfaceObject handle{SurfaceObject::Kind::Font, m_nextId++};
     m_objects[handle.id] = o;
     ++m_fontsCreated;
-    m_log.push_back("create font " + describe(handle) + " " + request.face + " " + std::to_string(request.height) + " w" +
-                  std::to_string(request.weight));
+    m_log.push_back("create font " + describe(handle) + " " + request.face + " " + std::to_string(request.height) + " w"
+                    + std::to_string(request.weight));
     return handle;
 }
 
@@ -160,8 +159,8 @@ std::vector<std::string> RecordingSurface::objectProblems() const
 void RecordingSurface::setTextAlign(TextAlign align)
 {
     m_align = align;
-    m_log.push_back(std::string("align ") + alignName(align) + (align.vertical == VAlign::Top ? " top" : " bottom") +
-                  (align.followCurrentPosition ? " follow" : ""));
+    m_log.push_back(std::string("align ") + alignName(align) + (align.vertical == VAlign::Top ? " top" : " bottom")
+                    + (align.followCurrentPosition ? " follow" : ""));
 }
 
 int RecordingSurface::widthFor(std::string_view utf8, int emHeight)
@@ -214,8 +213,8 @@ void RecordingSurface::drawText(int x, int y, std::string_view utf8, const Rect*
         else if (m_align.horizontal == HAlign::Right)
             m_position.x = op.left;
     }
-    m_log.push_back("text " + std::to_string(op.anchor.x) + "," + std::to_string(op.anchor.y) + " " +
-                  alignName(m_align) + " \"" + op.text + "\"");
+    m_log.push_back("text " + std::to_string(op.anchor.x) + "," + std::to_string(op.anchor.y) + " " + alignName(m_align)
+                    + " \"" + op.text + "\"");
     m_texts.push_back(std::move(op));
 }
 
@@ -258,8 +257,8 @@ void RecordingSurface::lineTo(int x, int y)
     if (const Object* pen = lookup(m_pen); pen && pen->deleted)
         m_problems.push_back("drew a line with a deleted pen");
     m_lines.push_back({m_position, {x, y}, currentPenWidth(), currentPenColor()});
-    m_log.push_back("line " + std::to_string(m_position.x) + "," + std::to_string(m_position.y) + " -> " +
-                  std::to_string(x) + "," + std::to_string(y) + " pen " + std::to_string(currentPenWidth()));
+    m_log.push_back("line " + std::to_string(m_position.x) + "," + std::to_string(m_position.y) + " -> "
+                    + std::to_string(x) + "," + std::to_string(y) + " pen " + std::to_string(currentPenWidth()));
     m_position = {x, y};
 }
 
@@ -267,8 +266,8 @@ void RecordingSurface::rectangle(int left, int top, int right, int bottom)
 {
     const Object* brush = lookup(m_brush);
     m_rects.push_back({{left, top, right, bottom}, currentPenWidth(), brush && brush->whiteBrush});
-    m_log.push_back("rectangle " + std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(right) + "," +
-                  std::to_string(bottom));
+    m_log.push_back("rectangle " + std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(right) + ","
+                    + std::to_string(bottom));
 }
 
 void RecordingSurface::setTextColor(Color color)

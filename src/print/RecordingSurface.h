@@ -19,9 +19,9 @@ namespace quorvel {
 class RecordingSurface : public DrawingSurface {
 public:
     struct TextOp {
-        Point given;       // x, y as passed to textOut (ignored when following)
-        Point anchor;      // the reference point actually used
-        int left = 0;      // left and right ends of the text box
+        Point given;  // x, y as passed to textOut (ignored when following)
+        Point anchor; // the reference point actually used
+        int left = 0; // left and right ends of the text box
         int right = 0;
         std::string text;
         FontSpec font;

@@ -17,13 +17,12 @@ QString toolkitTranslationName(const LanguageProfile& language)
         const char* code;
         const char* suffix;
     } catalogues[] = {
-        {"french", "fr"},     {"english", "en"},  {"german", "de"},    {"spanish", "es"},
-        {"italian", "it"},    {"portuguese", "pt_BR"}, {"dutch", "nl"}, {"polish", "pl"},
-        {"czech", "cs"},      {"hungarian", "hu"}, {"russian", "ru"},  {"ukrainian", "uk"},
-        {"greek", "el"},      {"turkish", "tr"},   {"danish", "da"},   {"finnish", "fi"},
-        {"swedish", "sv"},    {"norwegian", "nn"}, {"slovak", "sk"},   {"slovenian", "sl"},
-        {"bulgarian", "bg"},  {"croatian", "hr"},  {"latvian", "lv"},  {"lithuanian", "lt"},
-        {"korean", "ko"},     {"japanese", "ja"},
+        {"french", "fr"},        {"english", "en"},   {"german", "de"},    {"spanish", "es"},    {"italian", "it"},
+        {"portuguese", "pt_BR"}, {"dutch", "nl"},     {"polish", "pl"},    {"czech", "cs"},      {"hungarian", "hu"},
+        {"russian", "ru"},       {"ukrainian", "uk"}, {"greek", "el"},     {"turkish", "tr"},    {"danish", "da"},
+        {"finnish", "fi"},       {"swedish", "sv"},   {"norwegian", "nn"}, {"slovak", "sk"},     {"slovenian", "sl"},
+        {"bulgarian", "bg"},     {"croatian", "hr"},  {"latvian", "lv"},   {"lithuanian", "lt"}, {"korean", "ko"},
+        {"japanese", "ja"},
     };
     for (const auto& entry : catalogues)
         if (language.is(entry.code))

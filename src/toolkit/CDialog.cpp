@@ -172,7 +172,7 @@ void setUpList(QListWidget* list, const ControlTemplate& control)
 bool isTextControl(const QWidget* widget)
 {
     return qobject_cast<const QLabel*>(widget) || qobject_cast<const QLineEdit*>(widget)
-        || qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QGroupBox*>(widget);
+           || qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QGroupBox*>(widget);
 }
 
 } // namespace
@@ -317,9 +317,9 @@ QWidget* CDialog::createControl(const ControlTemplate& control, const ControlMak
     case ControlKind::CText:
     case ControlKind::RText: {
         auto* label = new QLabel(control.text, this);
-        const Qt::Alignment horizontal = control.kind == ControlKind::CText ? Qt::AlignHCenter
-            : control.kind == ControlKind::RText                           ? Qt::AlignRight
-                                                                           : Qt::AlignLeft;
+        const Qt::Alignment horizontal = control.kind == ControlKind::CText   ? Qt::AlignHCenter
+                                         : control.kind == ControlKind::RText ? Qt::AlignRight
+                                                                              : Qt::AlignLeft;
         label->setAlignment(horizontal | Qt::AlignTop);
         label->setWordWrap(true);
         label->setTextFormat(Qt::PlainText);
@@ -764,7 +764,8 @@ QWidget* CDialog::spinBuddy(int id) const
 
 void CDialog::postPrivateMessage(int value)
 {
-    QMetaObject::invokeMethod(this, [this, value] { onPrivateMessage(value); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, value] { onPrivateMessage(value); }, Qt::QueuedConnection);
 }
 
 void CDialog::appendSystemMenuSeparator() { m_systemMenu.push_back({0, {}, {}}); }
@@ -868,7 +869,8 @@ bool CDialog::eventFilter(QObject* watched, QEvent* event)
         // matched nothing: it does nothing, and types nothing either. (The
         // key that picks a third character on some keyboards is not Alt.)
         const auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers chord = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+        const Qt::KeyboardModifiers chord
+            = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         if (chord == Qt::AltModifier && !key->text().isEmpty() && key->text().front().isPrint())
             return true;
     }

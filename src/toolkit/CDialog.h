@@ -60,7 +60,11 @@ public:
 
     // ---- any control, by number ----
     QWidget* control(int id) const;
-    template <class T> T* controlAs(int id) const { return qobject_cast<T*>(control(id)); }
+    template <class T>
+    T* controlAs(int id) const
+    {
+        return qobject_cast<T*>(control(id));
+    }
     void setTitle(const QString& title) { setWindowTitle(title); }
     // A text set after the dialog was built gets the room it needs, as the
     // template's own text did.
@@ -92,7 +96,7 @@ public:
     void listAppend(int id, const QStringList& texts, const std::vector<int>& values);
     int listItemData(int id, int index) const; // -1 for an index outside the list
     int listCount(int id) const;
-    int listSelectedIndex(int id) const;       // -1 when nothing is selected
+    int listSelectedIndex(int id) const; // -1 when nothing is selected
     void listSetSelectedIndex(int id, int index);
     bool listSelectPrefix(int id, const QString& prefix);
     void listScrollToTop(int id, int index);

@@ -76,13 +76,13 @@ void CTypeAheadListBox::keyPressEvent(QKeyEvent* event)
 }
 
 QItemSelectionModel::SelectionFlags CTypeAheadListBox::selectionCommand(const QModelIndex& index,
-                                                                          const QEvent* event) const
+                                                                        const QEvent* event) const
 {
     if (!index.isValid())
         return QItemSelectionModel::NoUpdate;
     return QListWidget::selectionCommand(index, event) == QItemSelectionModel::NoUpdate
-        ? QItemSelectionModel::NoUpdate
-        : QItemSelectionModel::ClearAndSelect;
+               ? QItemSelectionModel::NoUpdate
+               : QItemSelectionModel::ClearAndSelect;
 }
 
 void CTypeAheadListBox::focusInEvent(QFocusEvent* event)

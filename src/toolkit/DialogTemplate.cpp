@@ -67,12 +67,18 @@ bool toInt(const QString& word, int& value)
 std::optional<ControlKind> kindFromName(const QString& name)
 {
     static const std::pair<const char*, ControlKind> kinds[] = {
-        {"PUSHBUTTON", ControlKind::PushButton}, {"DEFPUSHBUTTON", ControlKind::DefPushButton},
-        {"CHECKBOX", ControlKind::CheckBox},     {"RADIOBUTTON", ControlKind::RadioButton},
-        {"EDITTEXT", ControlKind::Edit},         {"LISTBOX", ControlKind::ListBox},
-        {"LTEXT", ControlKind::LText},           {"CTEXT", ControlKind::CText},
-        {"RTEXT", ControlKind::RText},           {"GROUPBOX", ControlKind::GroupBox},
-        {"ICON", ControlKind::Icon},             {"OWNERDRAW", ControlKind::OwnerDraw},
+        {"PUSHBUTTON", ControlKind::PushButton},
+        {"DEFPUSHBUTTON", ControlKind::DefPushButton},
+        {"CHECKBOX", ControlKind::CheckBox},
+        {"RADIOBUTTON", ControlKind::RadioButton},
+        {"EDITTEXT", ControlKind::Edit},
+        {"LISTBOX", ControlKind::ListBox},
+        {"LTEXT", ControlKind::LText},
+        {"CTEXT", ControlKind::CText},
+        {"RTEXT", ControlKind::RText},
+        {"GROUPBOX", ControlKind::GroupBox},
+        {"ICON", ControlKind::Icon},
+        {"OWNERDRAW", ControlKind::OwnerDraw},
         {"SPIN", ControlKind::Spin},
     };
     for (const auto& [text, kind] : kinds)
@@ -84,11 +90,10 @@ std::optional<ControlKind> kindFromName(const QString& name)
 bool parseFlags(const QString& text, unsigned& style)
 {
     static const std::pair<const char*, unsigned> flags[] = {
-        {"tabstop", StyleTabStop},         {"disabled", StyleDisabled}, {"hidden", StyleHidden},
-        {"password", StylePassword},       {"autohscroll", StyleAutoHScroll},
-        {"vscroll", StyleVScroll},         {"border", StyleBorder},
-        {"alignright", StyleAlignRight},   {"arrowkeys", StyleArrowKeys},
-        {"multiline", StyleMultiline},     {"center", StyleCenter},
+        {"tabstop", StyleTabStop},     {"disabled", StyleDisabled},       {"hidden", StyleHidden},
+        {"password", StylePassword},   {"autohscroll", StyleAutoHScroll}, {"vscroll", StyleVScroll},
+        {"border", StyleBorder},       {"alignright", StyleAlignRight},   {"arrowkeys", StyleArrowKeys},
+        {"multiline", StyleMultiline}, {"center", StyleCenter},
     };
     style = 0;
     for (const QString& flag : text.split(u',', Qt::SkipEmptyParts)) {

@@ -90,7 +90,7 @@ struct DialogUnits {
     int baseHeight = 0;
 
     static DialogUnits forFont(const QFont& font); // remembered per font
-    static DialogUnits measure(const QFont& font);  // measured every time
+    static DialogUnits measure(const QFont& font); // measured every time
     int x(int dlu) const { return dlu * baseWidth / 4; }
     int y(int dlu) const { return dlu * baseHeight / 8; }
     QRect rect(int left, int top, int width, int height) const;

@@ -86,7 +86,7 @@ CCalibrationDlg::CCalibrationDlg(std::string topMargin, std::string leftMargin, 
     layout->addWidget(readings);
     auto* grid = new QGridLayout;
     static constexpr ProgramText kScaleTexts[] = {ProgramText::CalibrationScaleA, ProgramText::CalibrationScaleB,
-                                      ProgramText::CalibrationScaleC, ProgramText::CalibrationScaleD};
+                                                  ProgramText::CalibrationScaleC, ProgramText::CalibrationScaleD};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(text(kScaleTexts[i]), this);
         auto* box = new QDoubleSpinBox(this);
@@ -114,7 +114,8 @@ CCalibrationDlg::CCalibrationDlg(std::string topMargin, std::string leftMargin, 
     auto* table = new QGridLayout(margins);
     table->addWidget(new QLabel(text(ProgramText::CalibrationBefore), margins), 0, 1);
     table->addWidget(new QLabel(text(ProgramText::CalibrationAfter), margins), 0, 2);
-    static constexpr ProgramText kMarginRows[] = {ProgramText::CalibrationTopMargin, ProgramText::CalibrationLeftMargin};
+    static constexpr ProgramText kMarginRows[]
+        = {ProgramText::CalibrationTopMargin, ProgramText::CalibrationLeftMargin};
     for (int row = 0; row < 2; ++row) {
         table->addWidget(new QLabel(text(kMarginRows[row]), margins), row + 1, 0);
         for (int column = 0; column < 2; ++column) {

@@ -229,9 +229,8 @@ void COptionsDlg::openPrinterSetup()
 {
     // The standard set-up is named like the button that opens it.
     const QString title = controlText(IdPrinter).remove(QLatin1Char('&')).simplified();
-    const PrinterSetup standard = [title](QWidget* parent, QPrinter& printer) {
-        return runPrinterSetupDialog(parent, printer, title);
-    };
+    const PrinterSetup standard
+        = [title](QWidget* parent, QPrinter& printer) { return runPrinterSetupDialog(parent, printer, title); };
     (m_printer ? *m_printer : m_ownPrinter).runSetup(this, m_printerSetup ? m_printerSetup : standard);
 }
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "layout/CardLayout.h"
-#include "toolkit/CDialog.h"
 #include "print/qt/CardPrinter.h"
+#include "toolkit/CDialog.h"
 #include "ui/OptionsHandOver.h"
 
 #include <QString>

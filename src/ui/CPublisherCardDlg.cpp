@@ -448,8 +448,8 @@ void CPublisherCardDlg::paintHeaderPreview(DrawingSurface& surface, const Rect& 
 void CPublisherCardDlg::paintBodyPreview(DrawingSurface& surface, const Rect& box)
 {
     const int index = listSelectedIndex(IdList);
-    const BodyPreviewInput input = bodyPreviewInput(cardSnapshot(), index < 0 ? -1 : listItemData(IdList, index),
-                                                    isChecked(IdPreviousYear));
+    const BodyPreviewInput input
+        = bodyPreviewInput(cardSnapshot(), index < 0 ? -1 : listItemData(IdList, index), isChecked(IdPreviousYear));
     quorvel::paintBodyPreview(surface, box, input);
 }
 
@@ -625,7 +625,8 @@ QString CPublisherCardDlg::printCalibrationSheet()
 {
     // The margins, layout and language the next card would print with.
     const CardData card = cardSnapshot();
-    CardPrinter::Target target = printer().prepare(QString::fromUtf8(programText(ProgramText::CalibrationSheetDocument)));
+    CardPrinter::Target target
+        = printer().prepare(QString::fromUtf8(programText(ProgramText::CalibrationSheetDocument)));
     if (!target.printer) {
         messageBox(this, QStringLiteral("No Printer"));
         return {};

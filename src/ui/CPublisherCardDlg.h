@@ -3,12 +3,12 @@
 
 #include "print/CardData.h"
 #include "print/DrawingSurface.h"
+#include "print/qt/CardPrinter.h"
 #include "session/CardSession.h"
 #include "toolkit/CDialog.h"
 #include "ui/COptionsDlg.h"
 #include "ui/CardListCommands.h"
 #include "ui/CardListDialogs.h"
-#include "print/qt/CardPrinter.h"
 #include "ui/OptionsHandOver.h"
 
 #include <QString>
@@ -32,11 +32,11 @@ class CLayoutViewDlg;
 // What the window takes from outside instead of reaching for it itself, so
 // that tests can fix the date, the folders and the dialogs it opens.
 struct PublisherCardConfig {
-    std::filesystem::path dataDirectory; // congregation and layout files; empty: current directory
-    std::filesystem::path profilePath; // the settings file; empty: beside the program
-    std::filesystem::path profileDefaults; // read for the keys profilePath lacks; empty: none
-    int year = 0; // today; 0: from the clock
-    int month = 0; // 1 = January
+    std::filesystem::path dataDirectory;     // congregation and layout files; empty: current directory
+    std::filesystem::path profilePath;       // the settings file; empty: beside the program
+    std::filesystem::path profileDefaults;   // read for the keys profilePath lacks; empty: none
+    int year = 0;                            // today; 0: from the clock
+    int month = 0;                           // 1 = January
     std::optional<std::string> languageCode; // default: the string table's code word
     // Asks for the data password; returns whether it was typed right.
     // Default: the password prompt.
@@ -77,7 +77,7 @@ public:
         IdFullName = 1010,
         IdOptions = 1014,
         IdFirstMonth = 1015, // September; 1015 + i for row i
-        IdLastMonth = 1026, // August
+        IdLastMonth = 1026,  // August
         IdPreviousYear = 1027,
         IdTotals = 1028,
         IdFilter = 1029,

@@ -10,8 +10,8 @@
 #include "data/NameFormat.h"
 #include "print/qt/DocumentWriter.h"
 #include "print/qt/SpooledPrinterJob.h"
-#include "ui/TrueSize.h"
 #include "ui/CPublisherCardDlg.h"
+#include "ui/TrueSize.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -142,8 +142,8 @@ void CardListCommands::printWholeList()
     // Cancel sends nothing at all. A file (for checks) is written as it
     // goes: no page is begun after Cancel, those before it stay.
     const bool toQueue = printer->outputFormat() == QPrinter::NativeFormat;
-    const std::unique_ptr<DocumentWriter> writer =
-        toQueue ? spooledPrinterJob(*printer) : DocumentWriter::pagedDevice(*printer);
+    const std::unique_ptr<DocumentWriter> writer
+        = toQueue ? spooledPrinterJob(*printer) : DocumentWriter::pagedDevice(*printer);
     if (!writer->open()) {
         CDialog::messageBox(&m_window, QStringLiteral("no hdc"), title);
         m_window.focusControl(CPublisherCardDlg::IdList);
@@ -163,7 +163,8 @@ void CardListCommands::printWholeList()
         summary = toQueue ? text(ProgramText::PrintListCancelledNothingSent)
                           : text(ProgramText::PrintListCancelled).arg(result.printed);
     } else if (status == DocumentWriter::Status::Refused || status == DocumentWriter::Status::CutShort) {
-        CDialog::messageBox(&m_window, text(ProgramText::PrintListRefused).arg(shownName, writer->errorString()), title);
+        CDialog::messageBox(&m_window, text(ProgramText::PrintListRefused).arg(shownName, writer->errorString()),
+                            title);
         m_window.focusControl(CPublisherCardDlg::IdList);
         return;
     } else {
@@ -220,8 +221,8 @@ void CardListCommands::saveAsPdf()
     }
 
     // Written whole or not at all: a failure or Cancel leaves no file.
-    const std::unique_ptr<DocumentWriter> writer
-        = DocumentWriter::pdfFile(choice->path, pdfPageSize(), CPublisherCardDlg::kPdfResolution, QStringLiteral("Quorvel"));
+    const std::unique_ptr<DocumentWriter> writer = DocumentWriter::pdfFile(
+        choice->path, pdfPageSize(), CPublisherCardDlg::kPdfResolution, QStringLiteral("Quorvel"));
     CardRunResult result;
     if (writer->open()) {
         std::unique_ptr<CardProgress> progress;
@@ -238,12 +239,14 @@ void CardListCommands::saveAsPdf()
         dialogs.inform(&m_window, title, text(ProgramText::SavePdfCancelled));
         return;
     case DocumentWriter::Status::CutShort:
-        CDialog::messageBox(
-            &m_window, text(ProgramText::SavePdfFailed).arg(target.fileName(), text(ProgramText::SavePdfCutShort)), title);
+        CDialog::messageBox(&m_window,
+                            text(ProgramText::SavePdfFailed).arg(target.fileName(), text(ProgramText::SavePdfCutShort)),
+                            title);
         return;
     case DocumentWriter::Status::CannotOpen:
     case DocumentWriter::Status::Refused:
-        CDialog::messageBox(&m_window, text(ProgramText::SavePdfFailed).arg(target.fileName(), writer->errorString()), title);
+        CDialog::messageBox(&m_window, text(ProgramText::SavePdfFailed).arg(target.fileName(), writer->errorString()),
+                            title);
         return;
     }
     QString summary = text(ProgramText::SavePdfDone).arg(result.printed).arg(target.fileName());

@@ -40,8 +40,8 @@ struct StoredRow {
 void PrintTo(const StoredRow& row, std::ostream* out) { *out << row.name; }
 
 const StoredRow kLowBitsRows[] = {
-    {"Three", "3", 3},     {"AboveOneByte", "257", 1}, {"OneByteExactly", "256", 0},
-    {"MinusOne", "-1", 255}, {"Two", "2", 2},          {"NotANumber", "x", 0},
+    {"Three", "3", 3}, {"AboveOneByte", "257", 1}, {"OneByteExactly", "256", 0}, {"MinusOne", "-1", 255},
+    {"Two", "2", 2},   {"NotANumber", "x", 0},
 };
 
 class ReadSettingsLowBits : public ::testing::TestWithParam<StoredRow> {};

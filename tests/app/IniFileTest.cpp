@@ -16,18 +16,18 @@ using testing::fileCount;
 using testing::readBytes;
 using testing::writeBytes;
 
-const std::string kForeign =
-    "; written by hand\n"
-    "[Printer]\n"
-    "Name=Office\n"
-    "\n"
-    "[Format]\n"
-    "Alt Date Format=2\n"
-    "Colour=blue\n"
-    "; the margins follow\n"
-    "\n"
-    "[Margins]\n"
-    "Top=0.10\n";
+const std::string kForeign
+    = "; written by hand\n"
+      "[Printer]\n"
+      "Name=Office\n"
+      "\n"
+      "[Format]\n"
+      "Alt Date Format=2\n"
+      "Colour=blue\n"
+      "; the margins follow\n"
+      "\n"
+      "[Margins]\n"
+      "Top=0.10\n";
 
 TEST(IniFileRead, NamesMatchWithoutRegardToCase)
 {
@@ -90,10 +90,7 @@ TEST_P(IniFileReadInt, ReadsTheLeadingDecimalNumber)
 INSTANTIATE_TEST_SUITE_P(Values, IniFileReadInt, ::testing::ValuesIn(kIntRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(IniFileRead, MissingIntegerGivesTheDefault)
-{
-    EXPECT_EQ(IniFile::parse("[S]\n").readInt("S", "k", 99), 99);
-}
+TEST(IniFileRead, MissingIntegerGivesTheDefault) { EXPECT_EQ(IniFile::parse("[S]\n").readInt("S", "k", 99), 99); }
 
 // Layouts of the same [Margins] Top=0.40 that must all read alike.
 struct LayoutRow {
@@ -167,7 +164,7 @@ TEST(IniFileRead, MissingFileIsEmptyProfile)
 TEST(IniFileWrite, KeepsEverythingItDoesNotOwn)
 {
     IniFile ini = IniFile::parse(kForeign);
-    ini.writeInt("format", "ALT DATE FORMAT", 1); // existing key, other case
+    ini.writeInt("format", "ALT DATE FORMAT", 1);   // existing key, other case
     ini.writeString("Format", "Card Version", "0"); // new key in a section
     ini.writeString("Margins", "Left", "0.20");     // new key at the end of the file
     ini.writeInt("Data Location", "Drive", 0);      // new section

@@ -25,10 +25,7 @@ private:
     std::string m_c;
 };
 
-std::string currentCLocale()
-{
-    return std::setlocale(LC_ALL, nullptr);
-}
+std::string currentCLocale() { return std::setlocale(LC_ALL, nullptr); }
 
 // Languages that leave the locale alone, Romanian and Turkish included
 // when their codes are not written as the program writes them.
@@ -39,13 +36,8 @@ struct UntouchedRow {
 void PrintTo(const UntouchedRow& row, std::ostream* out) { *out << row.name; }
 
 const UntouchedRow kUntouchedRows[] = {
-    {"French", "french"},
-    {"Portuguese", "portuguese"},
-    {"Greek", "ell"},
-    {"Czech", "cz"},
-    {"RomCapitalised", "Rom"},
-    {"TurkishInCapitals", "TURKISH"},
-    {"NoCode", ""},
+    {"French", "french"},      {"Portuguese", "portuguese"},     {"Greek", "ell"}, {"Czech", "cz"},
+    {"RomCapitalised", "Rom"}, {"TurkishInCapitals", "TURKISH"}, {"NoCode", ""},
 };
 
 class ApplyLanguageLocaleUntouched : public ::testing::TestWithParam<UntouchedRow> {};

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ProfileLocation.h"
 #include "app/AppSettings.h"
 #include "app/DataFolder.h"
-#include "app/ProfileLocation.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
-#include <vector>
 #include <grp.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -242,8 +242,8 @@ TEST_F(InstallFixture, ChangedSettingGoesToTheUserProfileAndWinsOverTheDefaults)
         struct stat folder {};
         ::stat(again.path.parent_path().c_str(), &folder);
         return again.path.string() + " lastNameFirst=" + std::to_string(next.lastNameFirst)
-            + " dateFormat=" + std::to_string(next.dateFormat) + " top=" + next.topMargin
-            + " folderMode=" + std::to_string(folder.st_mode & 0777);
+               + " dateFormat=" + std::to_string(next.dateFormat) + " top=" + next.topMargin
+               + " folderMode=" + std::to_string(folder.st_mode & 0777);
     });
     EXPECT_EQ(result, (home / ".config/quorvel/quorvel.INI").string()
                           + " lastNameFirst=1 dateFormat=2 top=0.35 folderMode=448");
@@ -269,7 +269,7 @@ TEST(SettingsOverDefaults, EachKeyTheUserLacksComesFromTheDefaults)
 struct DataFolderRow {
     const char* name;
     std::vector<std::string> arguments; // as typed, relative to the working folder
-    bool absoluteArguments; // the arguments made absolute inside the temporary folder
+    bool absoluteArguments;             // the arguments made absolute inside the temporary folder
     const char* working;
     const char* remembered;
     DataFolderChoice::Kind kind;

@@ -151,7 +151,7 @@ struct Choice {
 };
 void PrintTo(const Choice& row, std::ostream* out) { *out << row.name; }
 
-class ChoosingOnePublisher : public Exporter, public ::testing::WithParamInterface<Choice> { };
+class ChoosingOnePublisher : public Exporter, public ::testing::WithParamInterface<Choice> {};
 
 TEST_P(ChoosingOnePublisher, PrintsThatPublisher)
 {
@@ -181,7 +181,7 @@ struct Failure {
 };
 void PrintTo(const Failure& row, std::ostream* out) { *out << row.name; }
 
-class FailingExport : public Exporter, public ::testing::WithParamInterface<Failure> { };
+class FailingExport : public Exporter, public ::testing::WithParamInterface<Failure> {};
 
 TEST_P(FailingExport, SaysWhyAndWritesNothing)
 {
@@ -287,7 +287,7 @@ const CoarseResolutionRow kCoarseResolutionRows[] = {
     {"Resolution72", "72"},
 };
 
-class ExporterCoarseResolution : public Exporter, public ::testing::WithParamInterface<CoarseResolutionRow> { };
+class ExporterCoarseResolution : public Exporter, public ::testing::WithParamInterface<CoarseResolutionRow> {};
 
 TEST_P(ExporterCoarseResolution, RefusesResolutionsThatBuryTheTotalsRow)
 {
@@ -442,8 +442,8 @@ TEST_F(Exporter, PngPagesAllOrNoneOnAFullDisk)
     const std::string size = "size=" + std::to_string((page * 3 / 2 + 4095) / 4096 * 4096);
     const bool mounted = ::mount("tmpfs", (dir / "out").c_str(), "tmpfs", 0, size.c_str()) == 0;
     // Without a mount, a file-size limit below one page stands in for the full disk.
-    const std::string limit =
-        mounted ? "" : "ulimit -f " + std::to_string(std::max<std::uintmax_t>(1, page / 2048)) + "; ";
+    const std::string limit
+        = mounted ? "" : "ulimit -f " + std::to_string(std::max<std::uintmax_t>(1, page / 2048)) + "; ";
     EXPECT_EQ(runProgramIn(dir, limit, "--output out/card.png --all --resolution 150 --today 2024-12-05", out),
               ExitUnwritable)
         << out;

@@ -26,7 +26,7 @@ struct UsageError {
 };
 void PrintTo(const UsageError& row, std::ostream* out) { *out << row.name; }
 
-class RefusedCommandLine : public ::testing::TestWithParam<UsageError> { };
+class RefusedCommandLine : public ::testing::TestWithParam<UsageError> {};
 
 TEST_P(RefusedCommandLine, GivesNoOptionsAndSaysWhy)
 {
@@ -37,8 +37,10 @@ TEST_P(RefusedCommandLine, GivesNoOptionsAndSaysWhy)
 
 // More refusals beside those of the export tests.
 const UsageError kUsageErrors[] = {
-    {"MonthZero", "--output x.pdf --months 0,9"},      {"EmptyMonth", "--output x.pdf --months 9,,10"},
-    {"IndexBelowOne", "--output x.pdf --publisher 0"}, {"ResolutionTooLow", "--output x.pdf --resolution 71"},
+    {"MonthZero", "--output x.pdf --months 0,9"},
+    {"EmptyMonth", "--output x.pdf --months 9,,10"},
+    {"IndexBelowOne", "--output x.pdf --publisher 0"},
+    {"ResolutionTooLow", "--output x.pdf --resolution 71"},
     {"UnknownPaper", "--output x.pdf --page A5"},
     {"CalibrationSheetAsPicture", "--calibration-sheet --output x.png"},
     {"NoLeapDayIn2025", "--output x.pdf --today 2025-02-29"},

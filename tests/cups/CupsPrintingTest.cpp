@@ -56,9 +56,7 @@ struct PrintingWindow : uitest::WindowFixture {
         // card.
         exporter = quorvel::testing::programIn(builtExporter(), dir.path());
         config.profilePath = profileFileName(exporter.parent_path() / "quorvel");
-        config.printerSetup = [this](QWidget* parent, QPrinter& printer) {
-            return setup && setup(parent, printer);
-        };
+        config.printerSetup = [this](QWidget* parent, QPrinter& printer) { return setup && setup(parent, printer); };
     }
 
     fs::path exporter;
@@ -95,8 +93,8 @@ struct PrintingWindow : uitest::WindowFixture {
 };
 
 // The checks every printing test needs before it can print.
-#define REQUIRE_QUEUE(queue) \
-    ASSERT_TRUE(cupstest::PrintDaemon::running()) << cupstest::PrintDaemon::problem(); \
+#define REQUIRE_QUEUE(queue)                                                                                           \
+    ASSERT_TRUE(cupstest::PrintDaemon::running()) << cupstest::PrintDaemon::problem();                                 \
     ASSERT_TRUE((queue).ready()) << (queue).problem()
 
 struct PdfInfo {
@@ -279,7 +277,7 @@ struct CancelAfter : CardProgress {
 // with the set-up's paper, or nothing at all after Cancel.
 struct ListJobRow {
     const char* name;
-    int cancelAfter; // 0: never
+    int cancelAfter;   // 0: never
     int expectedPages; // 0: no job at all
 };
 void PrintTo(const ListJobRow& row, std::ostream* out) { *out << row.name; }

@@ -59,8 +59,8 @@ std::string ppdText(const std::vector<Paper>& papers, const Band& band)
     ppd << "*HWMargins: " << band.left << ' ' << band.bottom << ' ' << band.right << ' ' << band.top << '\n';
     const char* first = papers.front().name;
     for (const char* group : {"PageSize", "PageRegion"}) {
-        ppd << "*OpenUI *" << group << ": PickOne\n*OrderDependency: 100 AnySetup *" << group << "\n*Default"
-            << group << ": " << first << '\n';
+        ppd << "*OpenUI *" << group << ": PickOne\n*OrderDependency: 100 AnySetup *" << group << "\n*Default" << group
+            << ": " << first << '\n';
         for (const Paper& p : papers)
             ppd << '*' << group << ' ' << p.name << ": \"<</PageSize[" << p.width << ' ' << p.height
                 << "]/ImagingBBox null>>setpagedevice\"\n";
@@ -191,8 +191,8 @@ TestQueue::TestQueue(const std::string& kind, const std::vector<Paper>& papers, 
         }
     }
     int status = 0;
-    const std::string out = shell("lpadmin -p " + m_name + " -E -v cups-pdf:/" + m_name + " -P " +
-                                      quoted((m_folder / "test.ppd").string()),
+    const std::string out = shell("lpadmin -p " + m_name + " -E -v cups-pdf:/" + m_name + " -P "
+                                      + quoted((m_folder / "test.ppd").string()),
                                   &status);
     if (status != 0) {
         m_problem = "lpadmin could not add the queue: " + out;
@@ -226,8 +226,8 @@ fs::path TestQueue::waitForPdf(std::chrono::seconds timeout, std::string& why) c
         }
         std::this_thread::sleep_for(100ms);
     }
-    why = "no PDF from " + m_name + " within " + std::to_string(timeout.count()) + " s; jobs:\n" +
-          shell("lpstat -W all -o " + m_name) + "\nlog:\n" + shell("tail -n 20 /var/log/cups/error_log");
+    why = "no PDF from " + m_name + " within " + std::to_string(timeout.count()) + " s; jobs:\n"
+          + shell("lpstat -W all -o " + m_name) + "\nlog:\n" + shell("tail -n 20 /var/log/cups/error_log");
     return {};
 }
 

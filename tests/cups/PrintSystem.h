@@ -77,7 +77,7 @@ public:
 
 private:
     std::string m_name;
-    std::filesystem::path m_folder; // PPD and output, beside the test program
+    std::filesystem::path m_folder;   // PPD and output, beside the test program
     std::filesystem::path m_settings; // cups-pdf's settings for this queue
     bool m_ready = false;
     std::string m_problem;

@@ -37,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(Pages, CodePageDecode,
 TEST(CodePage, UndefinedBytesBecomeReplacementCharacters)
 {
     // 0x81 and 0x8D have no character in CP1252.
-    EXPECT_EQ(decodeText("a\x81" "b\x8D", "CP1252"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(decodeText("a\x81"
+                         "b\x8D",
+                         "CP1252"),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
     // An unknown code page still gives ASCII and never throws.
     EXPECT_EQ(decodeText("ab\xE9", "NO-SUCH-PAGE"), "ab\xEF\xBF\xBD");
     EXPECT_EQ(decodeText("", "CP1252"), "");

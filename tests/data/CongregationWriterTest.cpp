@@ -56,37 +56,41 @@ const std::string kPad19(19, 'a');
 const std::string kPad27(27, 'a');
 const std::string kPad30(30, 'a');
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CongregationWriterScrambling,
-    ::testing::Values(
-        // 'w' + 19 + 37 = 175, kept by the reader
-        ScrambleRow{"ScrambledTo175InAName", kPad19 + "w", pl::kFirstName, false},
-        // too long for a phone
-        ScrambleRow{"PhoneTooLong", kPad19 + "w", pl::kHomePhone, false},
-        // 175 in the first 30 address bytes
-        ScrambleRow{"ScrambledTo175EarlyInTheAddress", kPad27 + "o", pl::kAddress, false},
-        // 175 from position 30 on is shifted back
-        ScrambleRow{"ScrambledTo175LateInTheAddress", kPad30 + "m", pl::kAddress, true},
-        // would be stored as a zero byte
-        ScrambleRow{"ScrambledToZero", "\xDB", pl::kLastName, false},
-        // a plain 175 is stored as is
-        ScrambleRow{"Plain175", "\xAF\xAF", pl::kFirstName, true},
-        // no room for the terminator
-        ScrambleRow{"NoRoomForTheTerminator", std::string(21, 'a'), pl::kFirstName, false},
-        ScrambleRow{"OrdinaryName", "Jean", pl::kFirstName, true}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, CongregationWriterScrambling,
+                         ::testing::Values(
+                             // 'w' + 19 + 37 = 175, kept by the reader
+                             ScrambleRow{"ScrambledTo175InAName", kPad19 + "w", pl::kFirstName, false},
+                             // too long for a phone
+                             ScrambleRow{"PhoneTooLong", kPad19 + "w", pl::kHomePhone, false},
+                             // 175 in the first 30 address bytes
+                             ScrambleRow{"ScrambledTo175EarlyInTheAddress", kPad27 + "o", pl::kAddress, false},
+                             // 175 from position 30 on is shifted back
+                             ScrambleRow{"ScrambledTo175LateInTheAddress", kPad30 + "m", pl::kAddress, true},
+                             // would be stored as a zero byte
+                             ScrambleRow{"ScrambledToZero", "\xDB", pl::kLastName, false},
+                             // a plain 175 is stored as is
+                             ScrambleRow{"Plain175", "\xAF\xAF", pl::kFirstName, true},
+                             // no room for the terminator
+                             ScrambleRow{"NoRoomForTheTerminator", std::string(21, 'a'), pl::kFirstName, false},
+                             ScrambleRow{"OrdinaryName", "Jean", pl::kFirstName, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 class CongregationWriterFiles : public DataDirTest {};
 
 TEST_F(CongregationWriterFiles, StoredByte175RoundTripsInNames)
 {
     Congregation c;
-    c.publishers = {publisher("\xAF" "bc\xAF", "x\xAF", 20)};
+    c.publishers
+        = {publisher("\xAF"
+                     "bc\xAF",
+                     "x\xAF", 20)};
     c.writeTo(dir);
     PublisherTable table;
     GroupFile groups;
     loadPublisherData(table, groups, dir);
-    EXPECT_EQ(table.record(1).firstName(), "\xAF" "bc\xAF");
+    EXPECT_EQ(table.record(1).firstName(),
+              "\xAF"
+              "bc\xAF");
     EXPECT_EQ(table.record(1).lastName(), "x\xAF");
 }
 

@@ -35,9 +35,6 @@ inline datawriter::PublisherSpec publisher(std::string first, std::string last, 
     return p;
 }
 
-inline std::vector<std::uint8_t> bytesOf(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
+inline std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
 } // namespace quorvel::testing

@@ -37,7 +37,8 @@ const LanguageProfile kFrench = LanguageProfile::fromCode("french");
 TEST(ComposeName, BothOrdersKeepEmptyPartsAndDecodeAccents)
 {
     PublisherTable table;
-    fill(table, {publisher("Jean", "Martin", 20), publisher("", "Seul", 21), publisher("Fran\xE7oise", "B\xE9rard", 22)});
+    fill(table,
+         {publisher("Jean", "Martin", 20), publisher("", "Seul", 21), publisher("Fran\xE7oise", "B\xE9rard", 22)});
     EXPECT_EQ(composeName(table, 1, false, kFrench), "Jean Martin");
     EXPECT_EQ(composeName(table, 1, true, kFrench), "Martin, Jean");
     EXPECT_EQ(composeName(table, 2, false, kFrench), " Seul");
@@ -89,20 +90,13 @@ struct FormatRow {
 void PrintTo(const FormatRow& row, std::ostream* out) { *out << row.name; }
 
 const FormatRow kFormatRows[] = {
-    {"Format0French", 0, "french", "01/31/1990"},
-    {"Format0Czech", 0, "cz", "01/31/1990"},
-    {"Format0Hungarian", 0, "hun", "01/31/1990"},
-    {"Format1French", 1, "french", "31/01/1990"},
-    {"Format1Czech", 1, "cz", "31/01/1990"},
-    {"Format1Hungarian", 1, "hun", "31/01/1990"},
-    {"Format2French", 2, "french", "Jan 31, 1990"},
-    {"Format2Czech", 2, "cz", "31/01/1990"},
-    {"Format2Hungarian", 2, "hun", "1990. Jan. 31."},
-    {"Format3French", 3, "french", "31 Jan, 1990"},
-    {"Format3Czech", 3, "cz", "31 Jan, 1990"},
-    {"Format3Hungarian", 3, "hun", "1990-01-31"},
-    {"Format7French", 7, "french", "31 Jan, 1990"},
-    {"Format255Hungarian", 255, "hun", "1990-01-31"},
+    {"Format0French", 0, "french", "01/31/1990"},     {"Format0Czech", 0, "cz", "01/31/1990"},
+    {"Format0Hungarian", 0, "hun", "01/31/1990"},     {"Format1French", 1, "french", "31/01/1990"},
+    {"Format1Czech", 1, "cz", "31/01/1990"},          {"Format1Hungarian", 1, "hun", "31/01/1990"},
+    {"Format2French", 2, "french", "Jan 31, 1990"},   {"Format2Czech", 2, "cz", "31/01/1990"},
+    {"Format2Hungarian", 2, "hun", "1990. Jan. 31."}, {"Format3French", 3, "french", "31 Jan, 1990"},
+    {"Format3Czech", 3, "cz", "31 Jan, 1990"},        {"Format3Hungarian", 3, "hun", "1990-01-31"},
+    {"Format7French", 7, "french", "31 Jan, 1990"},   {"Format255Hungarian", 255, "hun", "1990-01-31"},
 };
 
 class FormatPublisherDateVariants : public ::testing::TestWithParam<FormatRow> {};
@@ -186,7 +180,10 @@ const StoredDateRow kUnnamedMonthRows[] = {
     {"LettersForMonth", "ab011990", 2, "ab 01, 1990"},
     {"MonthNinetyNine", "99311990", 2, "99 31, 1990"},
     {"LeadingDigitIsMonth", "1x011990", 3, "01 Jan, 1990"}, // leading digits: month 1
-    {"AccentedMonth", "\xE9\xE9" "011990", 2, "éé 01, 1990"},
+    {"AccentedMonth",
+     "\xE9\xE9"
+     "011990",
+     2, "éé 01, 1990"},
 };
 
 class FormatPublisherDateUnnamedMonth : public ::testing::TestWithParam<StoredDateRow> {};
@@ -211,12 +208,9 @@ struct BaptismRow {
 void PrintTo(const BaptismRow& row, std::ostream* out) { *out << row.name; }
 
 const BaptismRow kBaptismRows[] = {
-    {"FullDate", "01311990", true},
-    {"YearOnly", "    1990", false},
-    {"Blanks", "        ", false},
-    {"Empty", "", false},
-    {"FiveCharacters", "   11990", true},
-    {"NoYear", "0131    ", false},
+    {"FullDate", "01311990", true},         {"YearOnly", "    1990", false},
+    {"Blanks", "        ", false},          {"Empty", "", false},
+    {"FiveCharacters", "   11990", true},   {"NoYear", "0131    ", false},
     {"SpreadCharacters", " 1 1 1  ", true},
 };
 

@@ -16,19 +16,13 @@ namespace {
 
 class PublisherFileTest : public DataDirTest {
 protected:
-    void load()
-    {
-        loadPublisherData(table, groups, dir);
-    }
+    void load() { loadPublisherData(table, groups, dir); }
     PublisherTable table;
     GroupFile groups;
 };
 
 // Stored byte of plain byte b at position i of a scrambled field.
-std::uint8_t scrambledByte(std::uint8_t b, int i)
-{
-    return static_cast<std::uint8_t>(b + i + 37);
-}
+std::uint8_t scrambledByte(std::uint8_t b, int i) { return static_cast<std::uint8_t>(b + i + 37); }
 
 TEST_F(PublisherFileTest, RoundTripsEveryTextFieldThroughTheScrambling)
 {
@@ -76,15 +70,15 @@ TEST_F(PublisherFileTest, RestoresNamesAndAddressByteExactly)
     std::vector<std::uint8_t> file(2 * pl::kRecordSize, 0);
     std::uint8_t* r = file.data() + pl::kRecordSize;
     r[pl::kFirstName + 0] = scrambledByte('A', 0);
-    r[pl::kFirstName + 1] = 175;                 // kept
+    r[pl::kFirstName + 1] = 175; // kept
     r[pl::kFirstName + 2] = scrambledByte('b', 2);
-    r[pl::kLastName + 0] = 175;                  // kept at position 0 too
+    r[pl::kLastName + 0] = 175; // kept at position 0 too
     r[pl::kLastName + 1] = scrambledByte('z', 1);
     for (int i = 0; i < 40; ++i)
         r[pl::kAddress + i] = scrambledByte('a', i);
-    r[pl::kAddress + 29] = 175;                  // kept: position 29
-    r[pl::kAddress + 30] = 175;                  // shifted: position 30
-    r[pl::kHomePhone + 0] = 175;                 // phones have no exception
+    r[pl::kAddress + 29] = 175;  // kept: position 29
+    r[pl::kAddress + 30] = 175;  // shifted: position 30
+    r[pl::kHomePhone + 0] = 175; // phones have no exception
     write(kPublisherFileName, file);
 
     load();

@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         DataDirTest::SetUp();
-        congregation.publishers = {publisher("Anne", "Abel", 10), publisher("Bruno", "Blanc", 11),
-                                   publisher("Chlo\xE9", "Caron", 500)};
+        congregation.publishers
+            = {publisher("Anne", "Abel", 10), publisher("Bruno", "Blanc", 11), publisher("Chlo\xE9", "Caron", 500)};
     }
 
     void load()
@@ -45,12 +45,12 @@ protected:
 TEST_F(RemarksFileTest, LinksRemarksAndSkipsUnusableEntriesWithoutUsingNumbers)
 {
     congregation.remarks = {
-        {"Malade", 3, 2021, 500},            // number 1
-        {"   \t ", 4, 2021, 500},            // blank: skipped
-        {"Cl\xE9 dix", 4, 2021, 10},         // key below 11: skipped though a publisher has it
-        {"Inconnu", 4, 2021, 77},            // no such publisher: skipped
-        {"Mois z\xE9ro", 0, 2021, 500},      // empty entry
-        {"Mois treize", 13, 2021, 500},      // no such month: skipped
+        {"Malade", 3, 2021, 500},                 // number 1
+        {"   \t ", 4, 2021, 500},                 // blank: skipped
+        {"Cl\xE9 dix", 4, 2021, 10},              // key below 11: skipped though a publisher has it
+        {"Inconnu", 4, 2021, 77},                 // no such publisher: skipped
+        {"Mois z\xE9ro", 0, 2021, 500},           // empty entry
+        {"Mois treize", 13, 2021, 500},           // no such month: skipped
         {"  Pionnier auxiliaire  ", 9, 2020, 11}, // number 2, trimmed
     };
     load();

@@ -181,15 +181,13 @@ const LanguageProfile& french()
 }
 
 const OwnFile kOwnFiles[] = {
-    {"LayoutFile", "cplot.dat",
-     [](const fs::path& file) { writeAll(file, std::string(kLayoutSize, '\x01')); },
+    {"LayoutFile", "cplot.dat", [](const fs::path& file) { writeAll(file, std::string(kLayoutSize, '\x01')); },
      [](const fs::path& folder) { return writeLayoutFile(newLayout(), 0, folder); },
      [](const fs::path& file) {
          CardLayout read;
          return readLayoutFile(read, 0, file.parent_path()) && read == newLayout();
      }},
-    {"Profile", "quorvel.INI",
-     [](const fs::path& file) { writeAll(file, "[Margins]\nTop=0.10\n; kept\n"); },
+    {"Profile", "quorvel.INI", [](const fs::path& file) { writeAll(file, "[Margins]\nTop=0.10\n; kept\n"); },
      [](const fs::path& folder) { return saveSettings(folder / "quorvel.INI", newSettings(), french()); },
      [](const fs::path& file) { return readSettings(file, french()) == newSettings(); }},
 };
@@ -218,26 +216,34 @@ const WriteCase kWriteCases[] = {
          ASSERT_EQ(::mknod((folder / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
          fs::create_symlink("device", file);
      },
-     {}, false, false,
+     {},
+     false,
+     false,
      [](const OwnFile&, const fs::path& folder, const fs::path& file, const std::string&) {
          EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
          EXPECT_TRUE(fs::is_character_file(fs::symlink_status(folder / "device")));
      }},
     {"Fifo",
      [](const OwnFile&, const fs::path&, const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0); },
-     {}, false, false,
+     {},
+     false,
+     false,
      [](const OwnFile&, const fs::path&, const fs::path& file, const std::string&) {
          EXPECT_TRUE(fs::is_fifo(fs::symlink_status(file)));
      }},
     {"Directory",
      [](const OwnFile&, const fs::path&, const fs::path& file) { fs::create_directory(file); },
-     {}, false, false,
+     {},
+     false,
+     false,
      [](const OwnFile&, const fs::path&, const fs::path& file, const std::string&) {
          EXPECT_TRUE(fs::is_directory(fs::symlink_status(file)));
      }},
     {"DanglingLink",
      [](const OwnFile&, const fs::path&, const fs::path& file) { fs::create_symlink("gone/file", file); },
-     {}, false, false,
+     {},
+     false,
+     false,
      [](const OwnFile&, const fs::path& folder, const fs::path& file, const std::string&) {
          EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
          EXPECT_FALSE(fs::exists(folder / "gone"));
@@ -248,7 +254,9 @@ const WriteCase kWriteCases[] = {
          own.writeOld(folder / "real" / own.fileName);
          fs::create_symlink(fs::path("real") / own.fileName, file);
      },
-     {}, false, true,
+     {},
+     false,
+     true,
      [](const OwnFile& own, const fs::path& folder, const fs::path& file, const std::string&) {
          EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file))) << "the link was replaced by a file";
          EXPECT_TRUE(own.holdsNew(folder / "real" / own.fileName));
@@ -261,7 +269,9 @@ const WriteCase kWriteCases[] = {
          ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
          ASSERT_EQ(::chown(folder.c_str(), kNobodyUid, kNogroupGid), 0);
      },
-     {.unprivileged = true}, false, false,
+     {.unprivileged = true},
+     false,
+     false,
      [](const OwnFile&, const fs::path&, const fs::path& file, const std::string& oldBytes) {
          expectUnchanged(file, oldBytes);
          EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0444));
@@ -274,7 +284,9 @@ const WriteCase kWriteCases[] = {
          ASSERT_EQ(::chown(folder.c_str(), kNobodyUid, kNogroupGid), 0);
          ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
      },
-     {.unprivileged = true}, false, true,
+     {.unprivileged = true},
+     false,
+     true,
      [](const OwnFile& own, const fs::path&, const fs::path& file, const std::string&) {
          EXPECT_TRUE(own.holdsNew(file));
      }},
@@ -283,7 +295,9 @@ const WriteCase kWriteCases[] = {
          ASSERT_EQ(::chown(folder.c_str(), kNobodyUid, kNogroupGid), 0);
          ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
      },
-     {.unprivileged = true}, false, false,
+     {.unprivileged = true},
+     false,
+     false,
      [](const OwnFile&, const fs::path&, const fs::path& file, const std::string&) {
          EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
      }},
@@ -296,7 +310,9 @@ const WriteCase kWriteCases[] = {
          ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
          ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
      },
-     {.unprivileged = true}, false, true,
+     {.unprivileged = true},
+     false,
+     true,
      [](const OwnFile& own, const fs::path&, const fs::path& file, const std::string&) {
          EXPECT_TRUE(own.holdsNew(file));
          struct stat st {};
@@ -310,7 +326,9 @@ const WriteCase kWriteCases[] = {
          own.writeOld(file);
          ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
      },
-     {}, false, true,
+     {},
+     false,
+     true,
      [](const OwnFile& own, const fs::path&, const fs::path& file, const std::string&) {
          EXPECT_TRUE(own.holdsNew(file));
          EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0640));
@@ -321,7 +339,9 @@ const WriteCase kWriteCases[] = {
          own.writeOld(folder / "other");
          fs::create_hard_link(folder / "other", file);
      },
-     {}, false, true,
+     {},
+     false,
+     true,
      [](const OwnFile& own, const fs::path& folder, const fs::path& file, const std::string&) {
          EXPECT_TRUE(own.holdsNew(file));
          EXPECT_EQ(fs::hard_link_count(file), 2u);
@@ -329,13 +349,17 @@ const WriteCase kWriteCases[] = {
      }},
     {"FileSizeLimit",
      [](const OwnFile& own, const fs::path&, const fs::path& file) { own.writeOld(file); },
-     {.fileSize = 16}, false, false,
+     {.fileSize = 16},
+     false,
+     false,
      [](const OwnFile&, const fs::path&, const fs::path& file, const std::string& oldBytes) {
          expectUnchanged(file, oldBytes);
      }},
     {"FullDisk",
      [](const OwnFile& own, const fs::path&, const fs::path& file) { own.writeOld(file); },
-     {}, true, false,
+     {},
+     true,
+     false,
      [](const OwnFile&, const fs::path&, const fs::path& file, const std::string& oldBytes) {
          expectUnchanged(file, oldBytes);
      }},
@@ -347,11 +371,9 @@ void fillDisk(const fs::path& folder)
     const int fd = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     const std::string block(4096, 'x');
-    for (int i = 0; i < 1 << 16 && ::write(fd, block.data(), block.size()) > 0; ++i) {
-    }
+    for (int i = 0; i < 1 << 16 && ::write(fd, block.data(), block.size()) > 0; ++i) {}
     // Finish with small writes, so that no partial page stays free.
-    while (::write(fd, "x", 1) > 0) {
-    }
+    while (::write(fd, "x", 1) > 0) {}
     ::close(fd);
 }
 
@@ -383,8 +405,8 @@ TEST_P(HostileSave, WritesOnlyWhatOpeningForWritingWould)
     c.check(own, folder.work(), file, oldBytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileSave, ::testing::Combine(::testing::ValuesIn(kWriteCases),
-                                                                 ::testing::ValuesIn(kOwnFiles)),
+INSTANTIATE_TEST_SUITE_P(Cases, HostileSave,
+                         ::testing::Combine(::testing::ValuesIn(kWriteCases), ::testing::ValuesIn(kOwnFiles)),
                          [](const auto& row) {
                              return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
                          });
@@ -396,14 +418,22 @@ enum class Hostile { Fifo, LinkToDevZero, LinkToDeviceNode, Directory, HugeSpars
 void makeHostile(Hostile kind, const fs::path& folder, const fs::path& file)
 {
     switch (kind) {
-    case Hostile::Fifo: ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0); break;
-    case Hostile::LinkToDevZero: fs::create_symlink("/dev/zero", file); break;
+    case Hostile::Fifo:
+        ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+        break;
+    case Hostile::LinkToDevZero:
+        fs::create_symlink("/dev/zero", file);
+        break;
     case Hostile::LinkToDeviceNode:
         ASSERT_EQ(::mknod((folder / "device").c_str(), S_IFCHR | 0666, makedev(1, 5)), 0); // like /dev/zero
         fs::create_symlink("device", file);
         break;
-    case Hostile::Directory: fs::create_directory(file); break;
-    case Hostile::HugeSparse: makeSparse(file, off_t{64} << 30); break;
+    case Hostile::Directory:
+        fs::create_directory(file);
+        break;
+    case Hostile::HugeSparse:
+        makeSparse(file, off_t{64} << 30);
+        break;
     }
 }
 
@@ -450,10 +480,7 @@ bool defaultLayout(const fs::path& folder)
     return loaded == defaults;
 }
 
-bool defaultSettings(const fs::path& folder)
-{
-    return readSettings(folder / "quorvel.INI", french()) == AppSettings{};
-}
+bool defaultSettings(const fs::path& folder) { return readSettings(folder / "quorvel.INI", french()) == AppSettings{}; }
 
 bool noGroups(const fs::path& folder)
 {
@@ -546,8 +573,8 @@ TEST_P(ProfileLineEnds, ReadAndSavedInTheFilesOwnStyle)
     const std::string end = GetParam().end;
     CaseFolder folder;
     const fs::path ini = folder.work() / "quorvel.INI";
-    writeAll(ini, "[Format]" + end + "Alt Date Format=2" + end + "Last Name First=1" + end + "[Margins]" + end +
-                      "Top=0.10" + end + "Left=0.30" + end + "; mine" + end);
+    writeAll(ini, "[Format]" + end + "Alt Date Format=2" + end + "Last Name First=1" + end + "[Margins]" + end
+                      + "Top=0.10" + end + "Left=0.30" + end + "; mine" + end);
     AppSettings s = readSettings(ini, french());
     EXPECT_EQ(s.dateFormat, 2);
     EXPECT_EQ(s.lastNameFirst, 1);

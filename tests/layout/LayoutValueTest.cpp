@@ -100,7 +100,8 @@ TEST(NormalizeLayoutValue, AcceptedValuesStayWithinTheCard)
     // Every accepted value reads as 0.00 to 9.99 inches from its first four
     // characters, whatever digits are typed.
     for (int n = 0; n < 100000; n += 7) {
-        for (const std::string& typed : {std::to_string(n), "." + std::to_string(n), std::to_string(n % 10) + "." + std::to_string(n)}) {
+        for (const std::string& typed :
+             {std::to_string(n), "." + std::to_string(n), std::to_string(n % 10) + "." + std::to_string(n)}) {
             std::string text = typed;
             ASSERT_TRUE(normalizeLayoutValue(text)) << typed;
             ASSERT_GE(text.size(), 4u) << typed;

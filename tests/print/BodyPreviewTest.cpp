@@ -97,8 +97,8 @@ TEST(BodyPreview, WithoutSelectionOnlyTheFrameOfTheGrid)
     f.r.setWord(0, 8, 0, 7);
     f.input.selection = -1;
     f.paint();
-    for (const char* label : {"Publ.", "Vidéos", "Heures", "N.Vis", "Études", "Observations", "2025", "Sep",
-                              "Aoû", "Total"})
+    for (const char* label :
+         {"Publ.", "Vidéos", "Heures", "N.Vis", "Études", "Observations", "2025", "Sep", "Aoû", "Total"})
         EXPECT_TRUE(f.surface.hasText(label)) << label;
     // Titles, year, twelve months and "Total": nothing else.
     EXPECT_EQ(f.surface.texts().size(), 6u + 1u + 12u + 1u);

@@ -104,11 +104,11 @@ TEST_P(CardBodyOfCard, CellsAtTheirColumnsAndSlots)
     // Report month November 2024: this service year runs September 2024
     // (slot 0) to August 2025 (slot 1).
     CardFixture f(2024, 12);
-    f.r.setWord(Placements, 9, 0, 12);      // October 2024
-    f.r.setWord(Placements, 9, 1, 99);      // October 2023 or 2025: not this row
-    f.r.setHours(10, 0, 7, 2);              // November
+    f.r.setWord(Placements, 9, 0, 12); // October 2024
+    f.r.setWord(Placements, 9, 1, 99); // October 2023 or 2025: not this row
+    f.r.setHours(10, 0, 7, 2);         // November
     f.r.setStudies(10, 0, 3);
-    f.r.setWord(ReturnVisits, 8, 0, 4);     // September
+    f.r.setWord(ReturnVisits, 8, 0, 4); // September
     f.put();
 
     const bool full = GetParam().full;
@@ -189,8 +189,11 @@ TEST(CardBody, TotalsRow)
     for (const Text& t : s.texts())
         if (t.given.y == kDataBodyTop + 12 * kRowHeight)
             totals[t.given.x] = t.text;
-    const std::map<int, std::string> want = {
-        {kLeftMargin + 750, "5"}, {kLeftMargin + 1122, "0"}, {kLeftMargin + 1410, "20"}, {kLeftMargin + 1710, "0"}, {kLeftMargin + 2100, "0"}};
+    const std::map<int, std::string> want = {{kLeftMargin + 750, "5"},
+                                             {kLeftMargin + 1122, "0"},
+                                             {kLeftMargin + 1410, "20"},
+                                             {kLeftMargin + 1710, "0"},
+                                             {kLeftMargin + 2100, "0"}};
     EXPECT_EQ(totals, want);
 
     f.card.totalsOn = false;
@@ -238,8 +241,10 @@ TEST(CardGrid, CaptionsMonthNamesAndFormCode)
         Point at;
     };
     const Expect captions[] = {
-        {"PUBLICATIONS", {kLeftMargin + 420 + 216, y1}}, {"LAISSÉES", {kLeftMargin + 420 + 216, y2}},
-        {"VIDÉOS", {kLeftMargin + 852 + 171, y1}},       {"MONTRÉES", {kLeftMargin + 852 + 171, y2}},
+        {"PUBLICATIONS", {kLeftMargin + 420 + 216, y1}},
+        {"LAISSÉES", {kLeftMargin + 420 + 216, y2}},
+        {"VIDÉOS", {kLeftMargin + 852 + 171, y1}},
+        {"MONTRÉES", {kLeftMargin + 852 + 171, y2}},
         {"HEURES", {kLeftMargin + 1194 + 159, kFullBodyTop + 75 - 2 * kRowHeight}},
         {"OBSERVATIONS", {kLeftMargin + 2220 + 540, kFullBodyTop + 75 - 2 * kRowHeight}},
     };
@@ -260,7 +265,8 @@ TEST(CardGrid, CaptionsMonthNamesAndFormCode)
     }
     ASSERT_TRUE(s.hasText("TOTAL") && s.hasText("S-21-F   10/15"));
     EXPECT_EQ(s.findText("TOTAL")->given, (Point{kLeftMargin, kFullBodyTop + 12 * kRowHeight + kRowHeight / 7}));
-    EXPECT_EQ(s.findText("S-21-F   10/15")->given, (Point{kLeftMargin, kFullBodyTop + 13 * kRowHeight + kRowHeight / 7}));
+    EXPECT_EQ(s.findText("S-21-F   10/15")->given,
+              (Point{kLeftMargin, kFullBodyTop + 13 * kRowHeight + kRowHeight / 7}));
     EXPECT_EQ(s.findText("S-21-F   10/15")->font.height, 58);
 
     // The previous service year shows its own number.

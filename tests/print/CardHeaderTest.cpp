@@ -36,9 +36,8 @@ TEST(CardHeader, DataOnlyItemsAtTheLayoutPositions)
         Point at;
     };
     const Expect items[] = {
-        {"Dupont, Jean", {120 + 180, 132}},  {"12 rue des Lilas", {120 + 360, 228}},
-        {"0102030405", {120 + 360, 342}},    {"0611223344", {120 + 1320, 342}},
-        {"03/02/1970", {120 + 2640, 342}},   {"06/15/1990", {120 + 480, 486}},
+        {"Dupont, Jean", {120 + 180, 132}}, {"12 rue des Lilas", {120 + 360, 228}}, {"0102030405", {120 + 360, 342}},
+        {"0611223344", {120 + 1320, 342}},  {"03/02/1970", {120 + 2640, 342}},      {"06/15/1990", {120 + 480, 486}},
         {"A.B.", {120 + 1920, 486}},
     };
     for (const Expect& e : items) {
@@ -125,9 +124,14 @@ const AppointmentRow kAppointmentRows[] = {
     {"Servant", 0x01, 0, 0, false, {markAt::kServant}},
     {"ValueThree", 0x03, 0, 0, false, {}}, // value 3: neither mark
     {"RegularPioneer", 0x00, 2, 0, false, {markAt::kPioneer}},
-    {"RegularPioneerPreviousYearShown", 0x00, 2, 0, true, {markAt::kPioneer}}, // the report month decides, whatever year the body shows
-    {"RegularPioneerInTheOtherYearOnly", 0x00, 0, 2, false, {}},       // a regular pioneer in the other year only
-    {"AuxiliaryPioneer", 0x00, 1, 0, false, {}},       // auxiliary pioneers get no mark
+    {"RegularPioneerPreviousYearShown",
+     0x00,
+     2,
+     0,
+     true,
+     {markAt::kPioneer}}, // the report month decides, whatever year the body shows
+    {"RegularPioneerInTheOtherYearOnly", 0x00, 0, 2, false, {}}, // a regular pioneer in the other year only
+    {"AuxiliaryPioneer", 0x00, 1, 0, false, {}},                 // auxiliary pioneers get no mark
     {"ElderAndPioneer", 0x22, 2, 0, false, {markAt::kElder, markAt::kPioneer}},
 };
 
@@ -329,8 +333,8 @@ TEST_P(CheckBoxGeometryOf, CheckBoxGeometry)
         EXPECT_EQ(l.penWidth, 5);
         got.push_back({l.from, l.to});
     }
-    std::vector<std::pair<Point, Point>> want = {
-        {{1000, 500}, {954, 500}}, {{954, 500}, {954, 454}}, {{954, 454}, {1000, 454}}, {{1000, 454}, {1000, 500}}};
+    std::vector<std::pair<Point, Point>> want
+        = {{{1000, 500}, {954, 500}}, {{954, 500}, {954, 454}}, {{954, 454}, {1000, 454}}, {{1000, 454}, {1000, 500}}};
     if (crossed) {
         want.push_back({{1000, 500}, {954, 454}});
         want.push_back({{1000, 454}, {954, 500}});
@@ -435,8 +439,8 @@ TEST(CardFrame, CaptionsAndRules)
         // Its rule: from just right of the caption's end, ry / 12 lower.
         bool ruled = false;
         for (const auto& l : s.linesWithPen(2))
-            if (l.from == Point{t->right + 30, e.start.y + 50} && l.to.y == l.from.y &&
-                (e.ruleEnd < 0 || l.to.x == e.ruleEnd))
+            if (l.from == Point{t->right + 30, e.start.y + 50} && l.to.y == l.from.y
+                && (e.ruleEnd < 0 || l.to.x == e.ruleEnd))
                 ruled = true;
         EXPECT_TRUE(ruled);
     }

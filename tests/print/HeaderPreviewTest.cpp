@@ -165,7 +165,7 @@ const SexMarkRow kSexMarkRows[] = {
     {"NoSex", 0x00, false, nullptr, false},
     {"Male", 0x20, false, "[X] Homme", false},
     {"Female", 0x40, false, "[X] Femme", false},
-    {"BothFemaleWins", 0x60, false, "[X] Femme", false}, // female wins
+    {"BothFemaleWins", 0x60, false, "[X] Femme", false},   // female wins
     {"MaleOnCompleteCard", 0x20, true, "[X] Homme", true}, // the complete card turns the box on
 };
 
@@ -292,8 +292,8 @@ void PrintTo(const FullNameRow& row, std::ostream* out) { *out << row.name; }
 const FullNameRow kFullNameRows[] = {
     {"FullNameWanted", 1, 501, true, "Jean-Baptiste Dupont", true, false},
     {"FullNameNotWanted", 1, 501, false, "Jean Dupont", true, true},
-    {"KeyDoesNotMatch", 1, 999, true, "Jean Dupont", false, true}, // key does not match
-    {"NoLink", 0, 501, true, "Jean Dupont", false, true},          // no link
+    {"KeyDoesNotMatch", 1, 999, true, "Jean Dupont", false, true},      // key does not match
+    {"NoLink", 0, 501, true, "Jean Dupont", false, true},               // no link
     {"RecordWithoutLetters", 2, 777, true, "Jean Dupont", false, true}, // record without letters
 };
 

@@ -23,13 +23,13 @@ struct CardDatesRow {
 void PrintTo(const CardDatesRow& row, std::ostream* out) { *out << row.name; }
 
 const CardDatesRow kCardDatesRows[] = {
-    {"January", 2025, 1, 11, 24, 4, 2025},  // January: December of last year; the service year ends this year
-    {"October", 2024, 10, 8, 24, 1, 2025},  // October: September opens the next service year
-    {"September", 2024, 9, 7, 24, 12, 2024},  // September: August closes this one
-    {"December", 2024, 12, 10, 24, 3, 2025}, // December: November
-    {"March", 2025, 3, 1, 25, 6, 2025},   // March: February
+    {"January", 2025, 1, 11, 24, 4, 2025},        // January: December of last year; the service year ends this year
+    {"October", 2024, 10, 8, 24, 1, 2025},        // October: September opens the next service year
+    {"September", 2024, 9, 7, 24, 12, 2024},      // September: August closes this one
+    {"December", 2024, 12, 10, 24, 3, 2025},      // December: November
+    {"March", 2025, 3, 1, 25, 6, 2025},           // March: February
     {"JanuaryOf2000", 2000, 1, 11, 255, 4, 2000}, // the year before 2000 is held as a byte, odd like 1999
-    {"FebruaryOf2256", 2256, 2, 0, 0, 5, 2256},    // the two-digit year wraps at 256
+    {"FebruaryOf2256", 2256, 2, 0, 0, 5, 2256},   // the two-digit year wraps at 256
 };
 
 class CardDatesFromTodayOf : public ::testing::TestWithParam<CardDatesRow> {};
@@ -61,10 +61,10 @@ void PrintTo(const ServiceYearRow& row, std::ostream* out) { *out << row.name; }
 const ServiceYearRow kServiceYearRows[] = {
     {"ReportOctober", 2024, 11, false, 2025, 0, 1}, // report month October: the year ending next August
     {"ReportOctoberPrevious", 2024, 11, true, 2024, 1, 0},
-    {"ReportFebruary", 2024, 3, false, 2024, 1, 0},  // report month February
-    {"ReportDecember", 2025, 1, false, 2025, 0, 1},  // report December, today January: ends in the current year
+    {"ReportFebruary", 2024, 3, false, 2024, 1, 0}, // report month February
+    {"ReportDecember", 2025, 1, false, 2025, 0, 1}, // report December, today January: ends in the current year
     {"ReportDecemberPrevious", 2025, 1, true, 2024, 1, 0},
-    {"ReportAugust", 2024, 9, false, 2024, 1, 0},  // report August: the last month of the year
+    {"ReportAugust", 2024, 9, false, 2024, 1, 0},     // report August: the last month of the year
     {"ReportSeptember", 2024, 10, false, 2025, 0, 1}, // report September: the first month of the next year
 };
 

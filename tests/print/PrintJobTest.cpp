@@ -3,9 +3,9 @@
 
 #include "CardFixture.h"
 
-#include "data/ExtendedFile.h"
 #include "CongregationWriter.h"
 #include "data/CodePage.h"
+#include "data/ExtendedFile.h"
 #include "data/NameFormat.h"
 #include "print/CardText.h"
 #include "print/PrintJob.h"
@@ -71,8 +71,7 @@ TEST_P(BlankNameOf, PrintsOnlyWhenTheComposedNameShowsSomething)
     f.put();
     f.card.lastNameFirst = c.lastNameFirst;
     RecordingSurface s;
-    const std::string composed =
-        composeName(f.table, 1, c.lastNameFirst, f.card.language); // what the rule looks at
+    const std::string composed = composeName(f.table, 1, c.lastNameFirst, f.card.language); // what the rule looks at
     SCOPED_TRACE("composed \"" + composed + "\"");
     EXPECT_EQ(printCard(s, f.card), c.prints);
     EXPECT_EQ(s.documentsStarted(), c.prints ? 1 : 0);

@@ -52,8 +52,7 @@ const FontSpec kArial40{"Arial", 40, 400, 0, kSwissFamily};
 TEST(QtDrawingSurface, FacesMapToTheirMetricCompatibleFonts)
 {
     EXPECT_EQ(QFontInfo(QtDrawingSurface::fontFor({"Arial", 20, 400, 0, 0})).family(), "Liberation Sans");
-    EXPECT_EQ(QFontInfo(QtDrawingSurface::fontFor({"Times New Roman", 20, 700, 0, 0x12})).family(),
-              "Liberation Serif");
+    EXPECT_EQ(QFontInfo(QtDrawingSurface::fontFor({"Times New Roman", 20, 700, 0, 0x12})).family(), "Liberation Serif");
     const QFont bold = QtDrawingSurface::fontFor({"Times New Roman", 33, 700, 0, 0x12});
     EXPECT_TRUE(bold.bold());
     EXPECT_EQ(bold.pixelSize(), 33);
@@ -158,7 +157,7 @@ TEST(QtDrawingSurface, PensBrushesAndGreyText)
 
     EXPECT_EQ(qGray(image.pixel(100, 100)), 255);
     EXPECT_EQ(qGray(image.pixel(100, 50)), 0);
-    EXPECT_EQ(qGray(image.pixel(100, 47)), 0);  // 8 units wide
+    EXPECT_EQ(qGray(image.pixel(100, 47)), 0); // 8 units wide
     EXPECT_EQ(qGray(image.pixel(100, 40)), 255);
     // The grey text: some pixel of (128, 128, 128).
     bool grey = false;

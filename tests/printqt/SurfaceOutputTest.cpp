@@ -49,7 +49,9 @@ public:
         m_objects[-2] = {SurfaceObject::Kind::Pen, {}, QPen(Qt::NoPen), {}};
         m_objects[-3] = {SurfaceObject::Kind::Pen, {}, black, {}};
         m_objects[-4] = {SurfaceObject::Kind::Font,
-                         QtDrawingSurface::fontFor({"System", std::max(1, ry * 13 / 96), 400, 0, 0x22}), {}, {}};
+                         QtDrawingSurface::fontFor({"System", std::max(1, ry * 13 / 96), 400, 0, 0x22}),
+                         {},
+                         {}};
         m_painter.setPen(black);
         m_painter.setBrush(QBrush(Qt::white));
         m_painter.setBackgroundMode(Qt::TransparentMode);
@@ -433,8 +435,7 @@ TEST(SurfaceMeasures, WidthsBelongToTheirFont)
     const int serifWidth = s.textWidth("Mmmm Www");
     s.select(old);
     const QFontMetrics sansMetrics(QtDrawingSurface::fontFor({"Arial", 30, 400, 0, kSwissFamily}), &image);
-    const QFontMetrics serifMetrics(QtDrawingSurface::fontFor({"Times New Roman", 30, 700, 0, kRomanFamily}),
-                                    &image);
+    const QFontMetrics serifMetrics(QtDrawingSurface::fontFor({"Times New Roman", 30, 700, 0, kRomanFamily}), &image);
     EXPECT_EQ(sansWidth, sansMetrics.horizontalAdvance(QStringLiteral("Mmmm Www")));
     EXPECT_EQ(serifWidth, serifMetrics.horizontalAdvance(QStringLiteral("Mmmm Www")));
     EXPECT_NE(sansWidth, serifWidth);

@@ -32,11 +32,12 @@ namespace {
 
 TEST(DialogTemplateParser, ReadsHeaderControlsTextsAndFlags)
 {
-    const auto dialog = parseDialogTemplate(u"# comment\n"
-                                            u"DIALOG 7 \"Titre \\\"cité\\\"\" 100 50 \"MS Sans Serif\" 8\n"
-                                            u"\n"
-                                            u"12 CHECKBOX \"Ligne 1\\nLigne 2\" 1 2 30 10 tabstop,disabled\n"
-                                            u"-1 LTEXT \"\" 3 4 5 6\n");
+    const auto dialog = parseDialogTemplate(
+        u"# comment\n"
+        u"DIALOG 7 \"Titre \\\"cité\\\"\" 100 50 \"MS Sans Serif\" 8\n"
+        u"\n"
+        u"12 CHECKBOX \"Ligne 1\\nLigne 2\" 1 2 30 10 tabstop,disabled\n"
+        u"-1 LTEXT \"\" 3 4 5 6\n");
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->id, 7);
     EXPECT_EQ(dialog->title, QStringLiteral("Titre \"cité\""));
@@ -93,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(DialogTemplateParser, DialogTemplateParserMalformed, ::
 TEST(DialogUnitsTest, ConvertsBothCornersWithTheFontsBaseUnits)
 {
     const DialogUnits units{6, 13};
-    EXPECT_EQ(units.x(91), 136);          // 91 * 6 / 4 = 136.5, truncated
-    EXPECT_EQ(units.y(14), 22);           // 14 * 13 / 8 = 22.75, truncated
+    EXPECT_EQ(units.x(91), 136); // 91 * 6 / 4 = 136.5, truncated
+    EXPECT_EQ(units.y(14), 22);  // 14 * 13 / 8 = 22.75, truncated
     // Corners, not sizes, are converted, so neighbours stay neighbours.
     EXPECT_EQ(units.rect(5, 236, 91, 14), QRect(QPoint(7, 383), QPoint(143, 405)));
     EXPECT_EQ(units.rect(5, 236, 91, 14).right() + 1, units.rect(96, 236, 10, 14).left());
@@ -186,8 +187,8 @@ TEST(CDialogTest, ArrangementOfTheCardWindowInDialogUnits)
         int id, x, y, w, h;
     };
     const Place places[] = {
-        {1000, 6, 6, 90, 219},  {1029, 5, 236, 91, 14},  {1006, 104, 7, 367, 52}, {129, 106, 74, 350, 133},
-        {1014, 115, 236, 63, 14}, {1, 284, 236, 62, 14}, {2, 405, 236, 62, 14},
+        {1000, 6, 6, 90, 219},    {1029, 5, 236, 91, 14}, {1006, 104, 7, 367, 52}, {129, 106, 74, 350, 133},
+        {1014, 115, 236, 63, 14}, {1, 284, 236, 62, 14},  {2, 405, 236, 62, 14},
     };
     for (const Place& p : places)
         EXPECT_EQ(dialog.control(p.id)->geometry(), u.rect(p.x, p.y, p.w, p.h)) << p.id;
@@ -384,9 +385,7 @@ INSTANTIATE_TEST_SUITE_P(CDialogButtons, TemplateButton,
                                            ButtonPlace{"DetailsOk", 131, 1, 362, 250, 50, 14},
                                            ButtonPlace{"DetailsCancel", 131, 2, 180, 250, 50, 14},
                                            ButtonPlace{"CardOptions", 102, 1014, 115, 236, 63, 14}),
-                         [](const ::testing::TestParamInfo<ButtonPlace>& row) {
-                             return std::string(row.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<ButtonPlace>& row) { return std::string(row.param.name); });
 
 TEST(CDialogButtons, ATextWiderThanItsButtonStillShowsWhole)
 {
@@ -446,9 +445,7 @@ TEST_P(TemplateTexts, KeepClearOfNeighboursAndInsideTheirGroup)
 }
 
 INSTANTIATE_TEST_SUITE_P(CDialogLayout, TemplateTexts, ::testing::Values(100, 102, 120, 130, 131),
-                         [](const ::testing::TestParamInfo<int>& row) {
-                             return "Dialog" + std::to_string(row.param);
-                         });
+                         [](const ::testing::TestParamInfo<int>& row) { return "Dialog" + std::to_string(row.param); });
 
 // Modal dialogs of fixed size can be neither minimised on their own nor
 // maximised: their title bar has a close button only.
@@ -467,9 +464,7 @@ TEST_P(FixedDialogFrame, CarriesOnlyACloseButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(CDialogFrames, FixedDialogFrame, ::testing::Values(100, 120, 130, 131),
-                         [](const ::testing::TestParamInfo<int>& row) {
-                             return "Dialog" + std::to_string(row.param);
-                         });
+                         [](const ::testing::TestParamInfo<int>& row) { return "Dialog" + std::to_string(row.param); });
 
 TEST(CDialogFrames, TheWarningBoxCarriesOnlyACloseButtonAndItsTitle)
 {

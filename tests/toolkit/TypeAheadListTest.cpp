@@ -63,24 +63,24 @@ TEST_P(TypeAheadKeys, CollectsLettersAndRestartsWithTheLastOne)
     EXPECT_EQ(f.list->prefixLength(), c.prefixLength);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TypeAheadKeys,
-    ::testing::Values(KeysRow{"OneLetter", "d", "Dupont, Anne", 1}, KeysRow{"ThreeLetters", "dur", "Durand, Paul", 3},
-                      // "durm" leads nowhere: start again with m
-                      KeysRow{"DeadEndRestartsWithTheLastLetter", "durm", "Martin, Luc", 1},
-                      // case does not matter
-                      KeysRow{"CapitalLetter", "D", "Dupont, Anne", 1},
-                      KeysRow{"CapitalLetters", "DUR", "Durand, Paul", 3},
-                      // x matches nothing, even alone
-                      KeysRow{"LetterWithoutMatch", "mx", "Martin, Luc", 0},
-                      // and the next letter starts afresh
-                      KeysRow{"LetterAfterNoMatchStartsAfresh", "mxd", "Dupont, Anne", 1},
-                      // a digit changes nothing
-                      KeysRow{"DigitIgnored", "du5", "Dupont, Anne", 2},
-                      KeysRow{"DigitInTheMiddleIgnored", "du5r", "Durand, Paul", 3},
-                      // nor do blanks and punctuation
-                      KeysRow{"BlankAndPunctuationIgnored", "du ,r", "Durand, Paul", 3}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, TypeAheadKeys,
+                         ::testing::Values(KeysRow{"OneLetter", "d", "Dupont, Anne", 1},
+                                           KeysRow{"ThreeLetters", "dur", "Durand, Paul", 3},
+                                           // "durm" leads nowhere: start again with m
+                                           KeysRow{"DeadEndRestartsWithTheLastLetter", "durm", "Martin, Luc", 1},
+                                           // case does not matter
+                                           KeysRow{"CapitalLetter", "D", "Dupont, Anne", 1},
+                                           KeysRow{"CapitalLetters", "DUR", "Durand, Paul", 3},
+                                           // x matches nothing, even alone
+                                           KeysRow{"LetterWithoutMatch", "mx", "Martin, Luc", 0},
+                                           // and the next letter starts afresh
+                                           KeysRow{"LetterAfterNoMatchStartsAfresh", "mxd", "Dupont, Anne", 1},
+                                           // a digit changes nothing
+                                           KeysRow{"DigitIgnored", "du5", "Dupont, Anne", 2},
+                                           KeysRow{"DigitInTheMiddleIgnored", "du5r", "Durand, Paul", 3},
+                                           // nor do blanks and punctuation
+                                           KeysRow{"BlankAndPunctuationIgnored", "du ,r", "Durand, Paul", 3}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TypeAheadList, LetterWithoutMatchLeavesTheSelection)
 {

@@ -73,7 +73,8 @@ std::vector<std::string> pageTexts(const fs::path& pdf)
 std::vector<std::string> wordsAndPlaces(const fs::path& pdf)
 {
     const std::string html = run("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null");
-    static const std::regex item(R"re(<page width="([^"]+)" height="([^"]+)">|<word xMin="([^"]+)" yMin="([^"]+)" xMax="([^"]+)" yMax="([^"]+)">([^<]*)</word>)re");
+    static const std::regex item(
+        R"re(<page width="([^"]+)" height="([^"]+)">|<word xMin="([^"]+)" yMin="([^"]+)" xMax="([^"]+)" yMax="([^"]+)">([^<]*)</word>)re");
     std::vector<std::string> out;
     int page = 0;
     for (auto it = std::sregex_iterator(html.begin(), html.end(), item); it != std::sregex_iterator(); ++it) {
@@ -81,8 +82,8 @@ std::vector<std::string> wordsAndPlaces(const fs::path& pdf)
         if (m[1].matched)
             out.push_back("page " + std::to_string(++page) + " " + m[1].str() + "x" + m[2].str());
         else
-            out.push_back(std::to_string(page) + " " + m[7].str() + " @" + m[3].str() + "," + m[4].str() + "," +
-                          m[5].str() + "," + m[6].str());
+            out.push_back(std::to_string(page) + " " + m[7].str() + " @" + m[3].str() + "," + m[4].str() + ","
+                          + m[5].str() + "," + m[6].str());
     }
     return out;
 }
@@ -155,7 +156,10 @@ struct ListWindow : WindowFixture {
     void printTo(const fs::path& pdf) { config.printToPdf = QString::fromStdString(pdf.string()); }
 };
 
-bool havePoppler() { return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") == 0; }
+bool havePoppler()
+{
+    return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") == 0;
+}
 
 TEST(CardListMenu, EntriesBesideTheAboutEntryWithTheirShortcuts)
 {
@@ -220,7 +224,8 @@ TEST(CardListMenu, ShortcutsOpenTheirDialogs)
     EXPECT_EQ(previews, 1);
     QTest::keyClick(f.list(), Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(f.questions.size(), 1u);
-    EXPECT_EQ(f.questions[0], QStringLiteral("Imprimer 5 fiche(s), une page par fiche, sur l'imprimante « card.pdf » ?"));
+    EXPECT_EQ(f.questions[0],
+              QStringLiteral("Imprimer 5 fiche(s), une page par fiche, sur l'imprimante « card.pdf » ?"));
     QTest::keyClick(f.list(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(f.pdfRequests.size(), 1u);
     const PdfRequest& r = f.pdfRequests[0];
@@ -263,7 +268,8 @@ TEST_P(CardListPrintingUnderFilter, EveryListedCardInListOrderUnderTheFilter)
         f.click(Id::IdFilter);
     w.runSystemCommand(CPublisherCardDlg::kPrintListCommand);
     ASSERT_EQ(f.questions.size(), 1u);
-    EXPECT_NE(f.questions[0].indexOf(QStringLiteral("Imprimer %1 fiche(s)").arg(c.pages.size())), -1) << f.questions[0].toStdString();
+    EXPECT_NE(f.questions[0].indexOf(QStringLiteral("Imprimer %1 fiche(s)").arg(c.pages.size())), -1)
+        << f.questions[0].toStdString();
     // One job: one document whose pages follow the list.
     const std::vector<std::string> pages = pageTexts(pdf);
     ASSERT_EQ(pages.size(), c.pages.size());
@@ -363,7 +369,7 @@ struct PdfCase {
     const char* name;
     std::vector<int> clicks; // controls clicked in the window, in order
     const char* exporterOptions;
-    int pages;         // a blank name under "last name first" is "," and prints
+    int pages; // a blank name under "last name first" is "," and prints
     int skipped;
     const char* shown; // a word the cards must hold
 };
@@ -410,15 +416,16 @@ TEST_P(PdfLikeTheExporter, SameWordsAtTheSamePlaces)
     ASSERT_FALSE(ours.empty());
     const std::string page = ours.front().find("612") != std::string::npos ? "Letter" : "A4";
     int status = -1;
-    const std::string out = run("cd '" + f.dir.path().string() + "' && '" + exporter.string() +
-                                    "' --output exported.pdf --all --today 2024-12-05 --page " + page + " " +
-                                    GetParam().exporterOptions + " 2>&1",
+    const std::string out = run("cd '" + f.dir.path().string() + "' && '" + exporter.string()
+                                    + "' --output exported.pdf --all --today 2024-12-05 --page " + page + " "
+                                    + GetParam().exporterOptions + " 2>&1",
                                 &status);
     ASSERT_EQ(status, 0) << out;
     const std::vector<std::string> theirs = wordsAndPlaces(f.dir / "exported.pdf");
     EXPECT_EQ(ours, theirs);
     const std::string shown = std::string(" ") + GetParam().shown + " @";
-    EXPECT_NE(std::find_if(ours.begin(), ours.end(), [&](const std::string& s) { return s.find(shown) != std::string::npos; }),
+    EXPECT_NE(std::find_if(ours.begin(), ours.end(),
+                           [&](const std::string& s) { return s.find(shown) != std::string::npos; }),
               ours.end());
 }
 
@@ -426,13 +433,24 @@ INSTANTIATE_TEST_SUITE_P(
     CardListPdf, PdfLikeTheExporter,
     ::testing::Values(
         PdfCase{"CompleteCard", {Id::IdFullCard}, "--full-card --no-totals --full-name", 5, 1, "Anne-Marie"},
-        PdfCase{"CompleteCardPreviousYearWithTotals", {Id::IdFullCard, Id::IdPreviousYear, Id::IdTotals},
-                "--full-card --previous-year --full-name", 5, 1, "Anne-Marie"},
+        PdfCase{"CompleteCardPreviousYearWithTotals",
+                {Id::IdFullCard, Id::IdPreviousYear, Id::IdTotals},
+                "--full-card --previous-year --full-name",
+                5,
+                1,
+                "Anne-Marie"},
         PdfCase{"DataOnlyThreeMonthsAndHeader",
                 {Id::IdFirstMonth, Id::IdFirstMonth + 1, Id::IdFirstMonth + 2, Id::IdPrintHeader},
-                "--months 9,10,11 --no-totals --full-name", 5, 1, "Anne-Marie"},
-        PdfCase{"LastNameFirstWithoutHeader", {Id::IdLastNameFirst, Id::IdPrintHeader, Id::IdFirstMonth + 1},
-                "--months 10 --no-header --no-totals --last-name-first --full-name", 6, 0, "14"}),
+                "--months 9,10,11 --no-totals --full-name",
+                5,
+                1,
+                "Anne-Marie"},
+        PdfCase{"LastNameFirstWithoutHeader",
+                {Id::IdLastNameFirst, Id::IdPrintHeader, Id::IdFirstMonth + 1},
+                "--months 10 --no-header --no-totals --last-name-first --full-name",
+                6,
+                0,
+                "14"}),
     [](const ::testing::TestParamInfo<PdfCase>& row) { return std::string(row.param.name); });
 
 TEST(CardListPdf, TheCardShownAloneAndTheReplacementQuestion)
@@ -460,7 +478,8 @@ TEST(CardListPdf, TheCardShownAloneAndTheReplacementQuestion)
     const std::vector<std::string> pages = pageTexts(target);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(pages[0].find("Luc Martin"), std::string::npos) << pages[0];
-    EXPECT_EQ(filesIn(f.dir.path()), (std::vector<std::string>{"bkstudy.dat", "fiche.pdf", "remark9.dat", "tdat9.bin"}));
+    EXPECT_EQ(filesIn(f.dir.path()),
+              (std::vector<std::string>{"bkstudy.dat", "fiche.pdf", "remark9.dat", "tdat9.bin"}));
 
     // A folder of that name is never replaced.
     fs::create_directory(f.dir / "dossier.pdf");
@@ -513,7 +532,8 @@ TEST(CardListPdf, UnwritableFolderIsReported)
     f.pdfChoice = PdfChoice{QString::fromStdString((f.dir / "no" / "such" / "x.pdf").string()), true};
     f.open().runSystemCommand(CPublisherCardDlg::kSavePdfCommand);
     ASSERT_EQ(f.messages.size(), 1u);
-    EXPECT_TRUE(f.messages[0].startsWith(QStringLiteral("Impossible d'écrire « x.pdf »"))) << f.messages[0].toStdString();
+    EXPECT_TRUE(f.messages[0].startsWith(QStringLiteral("Impossible d'écrire « x.pdf »")))
+        << f.messages[0].toStdString();
     EXPECT_TRUE(f.reports.empty());
 }
 
@@ -704,9 +724,7 @@ TEST_P(ListCommandQuestion, EnterGivesTheDefaultAnswer)
 INSTANTIATE_TEST_SUITE_P(CardListCommands, ListCommandQuestion,
                          ::testing::Values(QuestionRow{"ReplaceAFileDefaultsToNon", true, "&Non", false},
                                            QuestionRow{"PrintTheListDefaultsToOui", false, "&Oui", true}),
-                         [](const ::testing::TestParamInfo<QuestionRow>& row) {
-                             return std::string(row.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<QuestionRow>& row) { return std::string(row.param.name); });
 
 struct PdfFailureRow {
     const char* name;

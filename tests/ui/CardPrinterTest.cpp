@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The printer the window prints on: the set-up dialog's form, what a
 // confirmed or cancelled set-up leaves, and the French of the toolkit.
-#include "support/TempDir.h"
-#include "print/qt/QtDrawingSurface.h"
 #include "print/qt/CardPrinter.h"
+#include "print/qt/QtDrawingSurface.h"
 #include "start/ToolkitTranslations.h"
+#include "support/TempDir.h"
 #include "ui/PrinterSetupDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPainter>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -30,8 +30,7 @@ namespace {
 
 // Opens the standard set-up on a printer, lets `inspect` look at the
 // dialog once it is up, and cancels it.
-bool runStandardSetup(QPrinter& printer, const std::function<void(QPrintDialog&)>& inspect,
-                      const QString& title = {})
+bool runStandardSetup(QPrinter& printer, const std::function<void(QPrintDialog&)>& inspect, const QString& title = {})
 {
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -111,26 +110,29 @@ TEST(PrinterSetUpForm, FrenchBuildSpeaksFrench)
     ASSERT_TRUE(installToolkitTranslations(*QCoreApplication::instance(), french))
         << "the toolkit's French (Debian package qt6-translations-l10n) is missing";
     QPrinter printer(QPrinter::HighResolution);
-    runStandardSetup(printer, [](QPrintDialog& dialog) {
-        auto* buttons = dialog.findChild<QDialogButtonBox*>();
-        ASSERT_NE(buttons, nullptr);
-        QAbstractButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-        ASSERT_NE(cancel, nullptr);
-        EXPECT_EQ(plain(cancel->text()), QStringLiteral("Annuler"));
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configuration de l'Imprimante"));
-        // The duplex choices, which the toolkit's own French lacks, come
-        // from the program's catalogue.
-        const std::pair<const char*, const char*> duplex[]
-            = {{"noDuplex", "Désactivée"}, {"duplexLong", "Reliure côté long"}, {"duplexShort", "Reliure côté court"}};
-        for (const auto& [name, inFrench] : duplex) {
-            auto* choice = dialog.findChild<QAbstractButton*>(QLatin1String(name));
-            ASSERT_NE(choice, nullptr) << name;
-            EXPECT_EQ(plain(choice->text()), QString::fromUtf8(inFrench)) << name;
-        }
-        auto* group = dialog.findChild<QGroupBox*>(QStringLiteral("duplex"));
-        ASSERT_NE(group, nullptr);
-        EXPECT_EQ(group->title(), QStringLiteral("Impression recto verso"));
-    }, QStringLiteral("Configuration de l'Imprimante"));
+    runStandardSetup(
+        printer,
+        [](QPrintDialog& dialog) {
+            auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            QAbstractButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(plain(cancel->text()), QStringLiteral("Annuler"));
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configuration de l'Imprimante"));
+            // The duplex choices, which the toolkit's own French lacks, come
+            // from the program's catalogue.
+            const std::pair<const char*, const char*> duplex[] = {
+                {"noDuplex", "Désactivée"}, {"duplexLong", "Reliure côté long"}, {"duplexShort", "Reliure côté court"}};
+            for (const auto& [name, inFrench] : duplex) {
+                auto* choice = dialog.findChild<QAbstractButton*>(QLatin1String(name));
+                ASSERT_NE(choice, nullptr) << name;
+                EXPECT_EQ(plain(choice->text()), QString::fromUtf8(inFrench)) << name;
+            }
+            auto* group = dialog.findChild<QGroupBox*>(QStringLiteral("duplex"));
+            ASSERT_NE(group, nullptr);
+            EXPECT_EQ(group->title(), QStringLiteral("Impression recto verso"));
+        },
+        QStringLiteral("Configuration de l'Imprimante"));
     // The printer's properties dialog, built only for a real printer here.
     EXPECT_EQ(QCoreApplication::translate("QPrintPropertiesDialog", "Printer Properties"),
               QStringLiteral("Propriétés de l'imprimante"));

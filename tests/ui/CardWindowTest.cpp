@@ -69,9 +69,9 @@ TEST_P(CardWindowOpeningIn, MonthBoxesFollowTheReportMonth)
 }
 
 const OpeningMonth kOpeningMonths[] = {
-    {"January", 2025, 1, 11, 4, 2025, false},   // report month December
-    {"September", 2024, 9, 7, 12, 2024, true},  // the whole year is reported
-    {"October", 2024, 10, 8, 1, 2025, false},   // only September
+    {"January", 2025, 1, 11, 4, 2025, false},  // report month December
+    {"September", 2024, 9, 7, 12, 2024, true}, // the whole year is reported
+    {"October", 2024, 10, 8, 1, 2025, false},  // only September
 };
 INSTANTIATE_TEST_SUITE_P(CardWindowOpening, CardWindowOpeningIn, ::testing::ValuesIn(kOpeningMonths),
                          [](const ::testing::TestParamInfo<OpeningMonth>& row) { return std::string(row.param.name); });
@@ -300,7 +300,8 @@ class CardWindowFilterCycle : public ::testing::TestWithParam<FilterCycleRow> {}
 
 TEST_P(CardWindowFilterCycle, CycleThroughGroupsAndUnassigned)
 {
-    const QString all = text(AllPublishersCaption), pioneers = text(PioneersCaption), unassigned = text(UnassignedCaption);
+    const QString all = text(AllPublishersCaption), pioneers = text(PioneersCaption),
+                  unassigned = text(UnassignedCaption);
     const FilterCycleRow& c = GetParam();
     std::vector<QString> captions;
     for (Caption caption : c.captions) {
@@ -748,7 +749,8 @@ TEST(CardWindowAbout, SystemCommandsSixteenToThirtyOneAndF1)
     int opened = 0;
     f.config.showAbout = [&] { ++opened; };
     CPublisherCardDlg& w = f.open();
-    ASSERT_EQ(w.systemMenuEntries().size(), 7u); // the list commands, the calibration and the layout view follow the about entry
+    ASSERT_EQ(w.systemMenuEntries().size(),
+              7u); // the list commands, the calibration and the layout view follow the about entry
     EXPECT_EQ(w.systemMenuEntries()[0].command, 0);
     EXPECT_EQ(w.systemMenuEntries()[1].command, 16);
     EXPECT_EQ(w.systemMenuEntries()[1].text, QStringLiteral("&A propos de quorvel"));

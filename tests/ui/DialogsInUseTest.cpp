@@ -27,8 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -301,15 +301,15 @@ TEST_P(CancelWithARefusedMargin, ClosesSilentlyAndReturnsNothing)
     quorvel::testing::TempDir folder;
     CardPrinter printer;
     bool reached = false;
-    const int result = driveModal<COptionsDlg>(
-        [&] { return runOptionsDialog(values, folder.path(), printer); },
-        [&](COptionsDlg& dialog) {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-            typeInto(dialog.controlAs<QLineEdit>(COptionsDlg::IdTopMargin), QStringLiteral("12.5"));
-            GetParam().cancel(dialog);
-            QCoreApplication::processEvents();
-        },
-        &reached);
+    const int result = driveModal<COptionsDlg>([&] { return runOptionsDialog(values, folder.path(), printer); },
+                                               [&](COptionsDlg& dialog) {
+                                                   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                                                   typeInto(dialog.controlAs<QLineEdit>(COptionsDlg::IdTopMargin),
+                                                            QStringLiteral("12.5"));
+                                                   GetParam().cancel(dialog);
+                                                   QCoreApplication::processEvents();
+                                               },
+                                               &reached);
     ASSERT_TRUE(reached);
     EXPECT_EQ(result, kIdCancel);
     EXPECT_TRUE(boxes.texts.empty());
@@ -374,7 +374,8 @@ void expectShownWhole(const CDialog& dialog, int id, const QString& expected)
 TEST(RelabelledTexts, ColumnLabelsAndResetButtonOfTheLayoutDetails)
 {
     std::unique_ptr<CDialog> details = openDetails();
-    expectShownWhole(*details, CLayoutDetailsDlg::IdReset, text(LayoutDefaultsButton) + QStringLiteral(" - ") + text(CardVersionNameFirst));
+    expectShownWhole(*details, CLayoutDetailsDlg::IdReset,
+                     text(LayoutDefaultsButton) + QStringLiteral(" - ") + text(CardVersionNameFirst));
     expectShownWhole(*details, CLayoutDetailsDlg::IdLabelPlacements, text(PlacementsCaption));
     expectShownWhole(*details, CLayoutDetailsDlg::IdLabelVideos, text(VideoShowingsCaption));
     expectShownWhole(*details, CLayoutDetailsDlg::IdLabelColumn3, QStringLiteral("Nouvelles Visites"));
@@ -396,7 +397,9 @@ TEST(RelabelledTexts, EveryCaptionOfTheFilterButtonAsWritten)
     f.congregation.publishers = {pioneer, uitest::person("Luc", "Martin", 102, 0)};
     CPublisherCardDlg& w = f.open();
     ASSERT_TRUE(uitest::showActive(w));
-    const QString captions[] = {text(AllPublishersCaption), text(PioneersCaption), text(GroupCaption) + QStringLiteral(" 1"), text(UnassignedCaption), text(AllPublishersCaption)};
+    const QString captions[]
+        = {text(AllPublishersCaption), text(PioneersCaption), text(GroupCaption) + QStringLiteral(" 1"),
+           text(UnassignedCaption), text(AllPublishersCaption)};
     for (const QString& caption : captions) {
         expectShownWhole(w, CPublisherCardDlg::IdFilter, caption);
         // An ampersand in a caption is no shortcut: Alt with the key after
@@ -541,7 +544,8 @@ TEST_P(AfterAModalBox, TheWindowThatOpenedItAnswersF1Again)
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, AfterAModalBox,
-    ::testing::Values(BoxRow{"MessageBox", [](CDialog& owner) { CDialog::messageBox(&owner, QStringLiteral("No Printer")); }},
+    ::testing::Values(BoxRow{"MessageBox",
+                             [](CDialog& owner) { CDialog::messageBox(&owner, QStringLiteral("No Printer")); }},
                       BoxRow{"ModalDialog",
                              [](CDialog& owner) {
                                  CDialog box(100, &owner);

@@ -3,19 +3,19 @@
 #include "WindowFixture.h"
 
 #include "app/StringTable.h"
-#include "ui/CLayoutDetailsDlg.h"
-#include "ui/COptionsDlg.h"
 #include "layout/LayoutValue.h"
 #include "toolkit/CSpinButton.h"
+#include "ui/CLayoutDetailsDlg.h"
+#include "ui/COptionsDlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageSize>
 #include <QPrintDialog>
-#include <QTimer>
 #include <QPrinter>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -105,8 +105,8 @@ int runDriven(OptionsValues& values, const std::filesystem::path& folder, CardPr
 {
     MessageCapture capture;
     bool reached = false;
-    const int result = driveModal<COptionsDlg>(
-        [&] { return runOptionsDialog(values, folder, printer, setup); }, drive, &reached);
+    const int result
+        = driveModal<COptionsDlg>([&] { return runOptionsDialog(values, folder, printer, setup); }, drive, &reached);
     EXPECT_TRUE(reached);
     if (messages)
         *messages = capture.messages;
@@ -417,7 +417,7 @@ TEST_P(OptionsLayoutHandOver, ResetAndDetailsReachTheCallerOnlyOnOK)
     if (result == kIdOk)
         EXPECT_EQ(values.layout, expected);
     else
-        EXPECT_EQ(values.layout, handedIn); // nothing taken from the dialog
+        EXPECT_EQ(values.layout, handedIn);                      // nothing taken from the dialog
     EXPECT_FALSE(std::filesystem::exists(folder / "cplot.dat")); // nothing written
 }
 

@@ -73,7 +73,7 @@ struct RefusalRow {
 void PrintTo(const RefusalRow& row, std::ostream* out) { *out << row.name; }
 
 const RefusalRow kRefusalRows[] = {
-    {"StillWrong", "xy", "z", false}, // still wrong: the prompt ends refused
+    {"StillWrong", "xy", "z", false},              // still wrong: the prompt ends refused
     {"CompletedAfterTheWarning", "ab", "c", true}, // the keystroke after the warning completes the password
 };
 

@@ -81,7 +81,7 @@ std::vector<std::string> splitArguments(const std::string& line)
     return out;
 }
 
-class SameCard : public ::testing::TestWithParam<WindowSetup> { };
+class SameCard : public ::testing::TestWithParam<WindowSetup> {};
 
 TEST_P(SameCard, WindowAndExporterDrawTheDemoCardsAsRecorded)
 {
@@ -129,9 +129,7 @@ TEST_P(SameCard, WindowAndExporterDrawTheDemoCardsAsRecorded)
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoCongregation, SameCard, ::testing::ValuesIn(kSetups),
-                         [](const ::testing::TestParamInfo<WindowSetup>& row) {
-                             return std::string(row.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<WindowSetup>& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace quorvel

@@ -5,8 +5,8 @@
 #include "support/TempDir.h"
 
 #include "CongregationWriter.h"
-#include "ui/CPublisherCardDlg.h"
 #include "toolkit/CTypeAheadListBox.h"
+#include "ui/CPublisherCardDlg.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -39,7 +39,8 @@ struct WindowFixture {
         config.profilePath = dir / "quorvel.INI";
         config.year = 2024;
         config.month = 12;
-        previousHandler = CDialog::setMessageHandler([this](QWidget*, const QString& text) { messages.push_back(text); });
+        previousHandler
+            = CDialog::setMessageHandler([this](QWidget*, const QString& text) { messages.push_back(text); });
     }
     ~WindowFixture()
     {

@@ -31,8 +31,8 @@ void checkIndex(int kind, int month, int slot)
 void putText(std::uint8_t* field, std::size_t size, std::string_view text, const char* what)
 {
     if (text.size() >= size)
-        throw std::invalid_argument(std::string(what) + " is too long: " + std::to_string(text.size()) +
-                                    " bytes, at most " + std::to_string(size - 1));
+        throw std::invalid_argument(std::string(what) + " is too long: " + std::to_string(text.size())
+                                    + " bytes, at most " + std::to_string(size - 1));
     if (text.find('\0') != std::string_view::npos)
         throw std::invalid_argument(std::string(what) + " holds a zero byte");
     std::memcpy(field, text.data(), text.size());
@@ -58,11 +58,12 @@ void scrambleField(std::uint8_t* record, std::size_t offset, std::size_t limit, 
             continue;
         const auto stored = static_cast<std::uint8_t>(b + static_cast<int>(i) + kScrambleBase);
         if (stored == 0)
-            throw std::invalid_argument("the text byte at position " + std::to_string(i) + " of the field at " +
-                                        std::to_string(offset) + " would be stored as a zero byte");
+            throw std::invalid_argument("the text byte at position " + std::to_string(i) + " of the field at "
+                                        + std::to_string(offset) + " would be stored as a zero byte");
         if (i < keepBelow && stored == kKeptByte)
-            throw std::invalid_argument("the text byte at position " + std::to_string(i) + " of the field at " +
-                                        std::to_string(offset) + " would be stored as 175, which is read back unchanged");
+            throw std::invalid_argument("the text byte at position " + std::to_string(i) + " of the field at "
+                                        + std::to_string(offset)
+                                        + " would be stored as 175, which is read back unchanged");
         b = stored;
     }
 }
@@ -131,8 +132,8 @@ void scrambleExtendedText(std::uint8_t* field, std::size_t size)
     for (std::size_t i = 0; i < length; ++i) {
         const auto stored = static_cast<std::uint8_t>(field[i] + static_cast<int>(i) + kScrambleBase);
         if (stored == 0)
-            throw std::invalid_argument("the extended text byte at position " + std::to_string(i) +
-                                        " would be stored as a zero byte");
+            throw std::invalid_argument("the extended text byte at position " + std::to_string(i)
+                                        + " would be stored as a zero byte");
         field[i] = stored;
     }
 }

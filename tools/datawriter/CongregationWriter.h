@@ -27,7 +27,7 @@ struct PublisherSpec {
     std::uint16_t publisherId = 0;
     std::uint16_t extendedRecordNumber = 0;
     bool hidden = false;
-    std::uint8_t personFlags = 0;                         // bits 0-1 appointment, 0x20 male, 0x40 female
+    std::uint8_t personFlags = 0;                                // bits 0-1 appointment, 0x20 male, 0x40 female
     std::array<std::array<std::uint8_t, 3>, 12> pioneerStatus{}; // [month][slot]
     std::array<std::array<std::array<std::uint16_t, 3>, 12>, 5> figures{}; // [kind][month][slot], raw words
 
@@ -44,9 +44,9 @@ struct ExtendedSpec {
 };
 
 struct RemarkSpec {
-    std::string text;  // at most 43 bytes are kept by the reader
-    int month = 0;     // 1 = January .. 12
-    int year = 0;      // only its parity matters
+    std::string text; // at most 43 bytes are kept by the reader
+    int month = 0;    // 1 = January .. 12
+    int year = 0;     // only its parity matters
     std::uint16_t publisherKey = 0;
 };
 
@@ -55,10 +55,10 @@ struct RemarkSpec {
 // std::invalid_argument; a file that cannot be written throws std::runtime_error.
 struct Congregation {
     std::optional<std::string> password; // none: the header holds " "
-    bool scrambled = true;                // false: the header's plain-text marker is 'A'
+    bool scrambled = true;               // false: the header's plain-text marker is 'A'
     std::vector<PublisherSpec> publishers;
     std::int8_t groupCount = 0;
-    std::vector<std::string> groupNames;  // plain; XOR-scrambled on write
+    std::vector<std::string> groupNames; // plain; XOR-scrambled on write
     std::vector<ExtendedSpec> extended;
     std::vector<RemarkSpec> remarks;
 
@@ -72,7 +72,7 @@ struct Congregation {
 };
 
 // The scrambling of the records program: the inverse of the readers'.
-void scrambleRecordText(std::uint8_t* record);              // publisher/header record fields
+void scrambleRecordText(std::uint8_t* record); // publisher/header record fields
 void scrambleGroupText(std::uint8_t* field, std::size_t size);
 void scrambleExtendedText(std::uint8_t* field, std::size_t size);
 

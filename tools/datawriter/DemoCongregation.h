@@ -13,8 +13,8 @@ struct DemoOptions {
     int year = 2026; // "today": the figures cover the two service years before it
     int month = 1;   // 1 = January
     int day = 1;
-    bool large = false;                   // a full table for benchmarks
-    std::optional<std::string> password;  // UTF-8; stored in the data's code page
+    bool large = false;                  // a full table for benchmarks
+    std::optional<std::string> password; // UTF-8; stored in the data's code page
 };
 
 // The demo congregation for a given day; the same options always give the

@@ -120,9 +120,8 @@ int main(int argc, char** argv)
             return kUsageError;
         }
         congregation.writeTo(*directory);
-        std::cout << "Demo congregation written to " << *directory << " ("
-                  << congregation.publishers.size() << " publishers"
-                  << (options.password ? ", protected by a password" : "") << ")\n";
+        std::cout << "Demo congregation written to " << *directory << " (" << congregation.publishers.size()
+                  << " publishers" << (options.password ? ", protected by a password" : "") << ")\n";
     } catch (const std::exception& e) {
         // Messages never hold the password: the writer names only positions.
         std::cerr << "quorvel-makedemo: " << e.what() << "\n";

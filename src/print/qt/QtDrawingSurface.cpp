@@ -262,8 +262,7 @@ void QtDrawingSurface::useTextPen()
     // part, so a solid line pen of the text colour draws the same text.
     if (m_paintedPen != kTextPenId && m_paintedPen != 0) {
         const QPen& current = m_painter.pen();
-        if (current.style() == Qt::SolidLine && current.brush().style() == Qt::SolidPattern
-            && current.color() == color)
+        if (current.style() == Qt::SolidLine && current.brush().style() == Qt::SolidPattern && current.color() == color)
             return;
     }
     m_painter.setPen(color);
