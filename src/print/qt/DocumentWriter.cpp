@@ -34,7 +34,37 @@ void discard(QSaveFile& file)
     file.commit(); // with writing cancelled: removes the temporary file, leaves the target as it was
 }
 
-class PdfFileWriter final : public DocumentWriter {
+// A destination drawn through a painter: a PDF file or a paged device.
+// Each card or page after the first starts a new page of the device.
+class PaintedWriter : public DocumentWriter {
+public:
+    bool addCard(const CardData& card) override
+    {
+        if (!m_opened || !printCard(*m_surface, card))
+            return false;
+        ++m_pages;
+        return true;
+    }
+
+    bool addPage(const PageDrawing& draw) override
+    {
+        if (!m_opened || m_failed)
+            return false;
+        m_surface->startDocument("Card Header");
+        m_surface->startPage();
+        draw(*m_surface);
+        m_surface->endPage();
+        m_surface->endDocument();
+        ++m_pages;
+        return true;
+    }
+
+protected:
+    QPainter m_painter;
+    std::optional<QtDrawingSurface> m_surface;
+};
+
+class PdfFileWriter final : public PaintedWriter {
 public:
     PdfFileWriter(const QString& path, const QPageSize& pageSize, int dpi, const QString& creator)
         : m_file(path), m_pageSize(pageSize), m_dpi(dpi), m_creator(creator)
@@ -64,27 +94,6 @@ public:
         m_surface.emplace(m_painter, m_dpi, m_dpi);
         m_surface->setPagedDevice(&*m_writer); // each card after the first starts a new page
         m_opened = true;
-        return true;
-    }
-
-    bool addCard(const CardData& card) override
-    {
-        if (!m_opened || !printCard(*m_surface, card))
-            return false;
-        ++m_pages;
-        return true;
-    }
-
-    bool addPage(const PageDrawing& draw) override
-    {
-        if (!m_opened || m_failed)
-            return false;
-        m_surface->startDocument("Card Header");
-        m_surface->startPage();
-        draw(*m_surface);
-        m_surface->endPage();
-        m_surface->endDocument();
-        ++m_pages;
         return true;
     }
 
@@ -120,8 +129,6 @@ private:
     int m_dpi;
     QString m_creator;
     std::optional<QPdfWriter> m_writer;
-    QPainter m_painter;
-    std::optional<QtDrawingSurface> m_surface;
 };
 
 QString numberedName(const QString& path, int page)
@@ -217,7 +224,7 @@ private:
     std::vector<std::unique_ptr<QSaveFile>> m_files;
 };
 
-class PagedDeviceWriter final : public DocumentWriter {
+class PagedDeviceWriter final : public PaintedWriter {
 public:
     PagedDeviceWriter(QPagedPaintDevice& device, int unitsPerInch, std::function<void()> abort)
         : m_device(device), m_unitsPerInch(unitsPerInch), m_abort(std::move(abort))
@@ -240,27 +247,6 @@ public:
         return true;
     }
 
-    bool addCard(const CardData& card) override
-    {
-        if (!m_opened || !printCard(*m_surface, card))
-            return false;
-        ++m_pages;
-        return true;
-    }
-
-    bool addPage(const PageDrawing& draw) override
-    {
-        if (!m_opened || m_failed)
-            return false;
-        m_surface->startDocument("Card Header");
-        m_surface->startPage();
-        draw(*m_surface);
-        m_surface->endPage();
-        m_surface->endDocument();
-        ++m_pages;
-        return true;
-    }
-
 private:
     Status close(bool keep) override
     {
@@ -279,8 +265,6 @@ private:
     QPagedPaintDevice& m_device;
     int m_unitsPerInch;
     std::function<void()> m_abort;
-    QPainter m_painter;
-    std::optional<QtDrawingSurface> m_surface;
 };
 
 } // namespace
