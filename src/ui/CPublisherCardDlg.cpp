@@ -52,6 +52,27 @@ bool isMonthBox(int id)
            || id == CPublisherCardDlg::IdTotals;
 }
 
+// The user's collation, case ignored, for the portuguese sort.
+CardSession::NameCompare localeCompare()
+{
+    auto collator = std::make_shared<QCollator>();
+    collator->setCaseSensitivity(Qt::CaseInsensitive);
+    return [collator](const std::string& a, const std::string& b) {
+        return collator->compare(QString::fromStdString(a), QString::fromStdString(b));
+    };
+}
+
+QString programString(ProgramText id) { return QString::fromUtf8(programText(id)); }
+
+QStringList toStrings(const std::vector<std::string>& texts)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts)
+        list.push_back(QString::fromStdString(text));
+    return list;
+}
+
 } // namespace
 
 CPublisherCardDlg::CPublisherCardDlg(PublisherCardConfig config, QWidget* parent)
@@ -474,26 +495,9 @@ CardData CPublisherCardDlg::cardForRecord(int record) const { return m_session.c
 
 std::vector<int> CPublisherCardDlg::listedRecords() const { return m_session.listedRecords(); }
 
-} // namespace quorvel
-
 // The publisher list of the card window: how it is filled under the current
 // filter, how the filter cycles, and the name sort of the portuguese build.
 // The rules live in the card session; the window shows their outcome.
-namespace quorvel {
-namespace {
-
-// The user's collation, case ignored, for the portuguese sort.
-CardSession::NameCompare localeCompare()
-{
-    auto collator = std::make_shared<QCollator>();
-    collator->setCaseSensitivity(Qt::CaseInsensitive);
-    return [collator](const std::string& a, const std::string& b) {
-        return collator->compare(QString::fromStdString(a), QString::fromStdString(b));
-    };
-}
-
-} // namespace
-
 void CPublisherCardDlg::fillPublisherList()
 {
     m_session.fillList();
@@ -525,11 +529,8 @@ void CPublisherCardDlg::nextFilter()
 
 void CPublisherCardDlg::sortPublishers() { m_session.sortPublishers(localeCompare()); }
 
-} // namespace quorvel
-
 // The print command of the card window: one card, one page, on the printer
 // in use.
-namespace quorvel {
 
 void CPublisherCardDlg::PrintCard()
 {
@@ -566,20 +567,6 @@ CardData CPublisherCardDlg::printedCard()
 // The card window as a screen reader meets it: names for the controls that
 // show no text of their own, and the two previews told in words from the
 // same card the window prints.
-namespace {
-
-QString programString(ProgramText id) { return QString::fromUtf8(programText(id)); }
-
-QStringList toStrings(const std::vector<std::string>& texts)
-{
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(texts.size()));
-    for (const std::string& text : texts)
-        list.push_back(QString::fromStdString(text));
-    return list;
-}
-
-} // namespace
 
 void CPublisherCardDlg::nameForScreenReaders()
 {

@@ -223,21 +223,7 @@ struct CalibratingWindow : uitest::WindowFixture {
     }
     QString queueName;
 
-    void setUpPrinter()
-    {
-        bool reached = false;
-        uitest::driveModal<COptionsDlg>(
-            [&] {
-                QTest::mouseClick(window->control(Id::IdOptions), Qt::LeftButton);
-                return 0;
-            },
-            [](COptionsDlg& dialog) {
-                QTest::mouseClick(dialog.control(COptionsDlg::IdPrinter), Qt::LeftButton);
-                QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
-            },
-            &reached);
-        ASSERT_TRUE(reached);
-    }
+    void setUpPrinter() { ASSERT_TRUE(confirmPrinterSetUp()); }
 
     // Opens the assistant from the window's menu and runs `drive` in it.
     bool inAssistant(const std::function<void(CCalibrationDlg&)>& drive)

@@ -68,18 +68,7 @@ struct PrintingWindow : uitest::WindowFixture {
     void setUpPrinter(const COptionsDlg::PrinterSetup& chosen)
     {
         setup = chosen;
-        bool reached = false;
-        uitest::driveModal<COptionsDlg>(
-            [&] {
-                click(Id::IdOptions);
-                return 0;
-            },
-            [](COptionsDlg& dialog) {
-                QTest::mouseClick(dialog.control(COptionsDlg::IdPrinter), Qt::LeftButton);
-                QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
-            },
-            &reached);
-        ASSERT_TRUE(reached);
+        ASSERT_TRUE(confirmPrinterSetUp());
     }
 
     // Presses the print button the way a user does.

@@ -5,7 +5,9 @@
 #include "support/TempDir.h"
 
 #include "CongregationWriter.h"
+#include "DialogDriving.h"
 #include "toolkit/CTypeAheadListBox.h"
+#include "ui/COptionsDlg.h"
 #include "ui/CPublisherCardDlg.h"
 
 #include <QCoreApplication>
@@ -84,6 +86,24 @@ struct WindowFixture {
         return index < 0 ? QString() : list()->item(index)->text();
     }
     void click(int id) { QTest::mouseClick(window->control(id), Qt::LeftButton); }
+    // Confirms a printer configuration through the window's own path: the
+    // Options dialog's printer set-up, then OK. False when the dialog never
+    // came up.
+    bool confirmPrinterSetUp()
+    {
+        bool reached = false;
+        driveModal<COptionsDlg>(
+            [&] {
+                click(CPublisherCardDlg::IdOptions);
+                return 0;
+            },
+            [](COptionsDlg& dialog) {
+                QTest::mouseClick(dialog.control(COptionsDlg::IdPrinter), Qt::LeftButton);
+                QTest::mouseClick(dialog.control(kIdOk), Qt::LeftButton);
+            },
+            &reached);
+        return reached;
+    }
     // A mouse click on the list item at a row.
     void clickRow(int row)
     {

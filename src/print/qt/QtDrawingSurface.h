@@ -28,8 +28,9 @@ namespace quorvel {
 // default that is the device's own logical resolution (for a PDF writer,
 // the resolution it was given). Fonts are em heights in device pixels;
 // "Arial" and "Times New Roman" are drawn with the metric-compatible faces
-// fontconfig finds for them (Liberation where it is installed). Text references follow the old device-context rules:
-// top is the top of the text cell, bottom is its descent line.
+// fontconfig finds for them (Liberation where it is installed). Text
+// references follow the old device-context rules: top is the top of the
+// text cell, bottom is its descent line.
 class QtDrawingSurface : public DrawingSurface {
 public:
     // Resolution from the painter's device.

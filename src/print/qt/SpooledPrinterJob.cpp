@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/qt/SpooledPrinterJob.h"
 
-#include "print/PrintJob.h"
-#include "print/qt/QtDrawingSurface.h"
-
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -14,6 +10,7 @@
 
 #include <cups/cups.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -93,19 +90,27 @@ public:
         m_pdf->setResolution(m_printer.resolution());
         m_pdf->setTitle(m_printer.docName());
         m_pdf->setCreator(QStringLiteral("Quorvel"));
-        if (!m_painter.begin(&*m_pdf)) {
+        // The pages are drawn on the temporary PDF as on any paged device.
+        m_drawn = DocumentWriter::pagedDevice(*m_pdf);
+        if (!m_drawn->open()) {
             m_error = QStringLiteral("cannot draw the job");
             return false;
         }
-        m_surface.emplace(m_painter);
-        m_surface->setPagedDevice(&*m_pdf);
         m_opened = true;
         return true;
     }
 
     bool addCard(const CardData& card) override
     {
-        if (!m_opened || !printCard(*m_surface, card))
+        if (!m_opened || !m_drawn->addCard(card))
+            return false;
+        ++m_pages;
+        return true;
+    }
+
+    bool addPage(const PageDrawing& draw) override
+    {
+        if (!m_opened || !m_drawn->addPage(draw))
             return false;
         ++m_pages;
         return true;
@@ -117,8 +122,10 @@ private:
         if (!m_opened)
             return Status::CannotOpen;
         m_opened = false;
-        m_surface.reset();
-        const bool ended = m_painter.end();
+        if (!keep)
+            m_drawn->cancel();
+        const bool ended = m_drawn->finish() == Status::Written;
+        m_drawn.reset();
         m_pdf.reset();
         if (!keep)
             return Status::Cancelled; // the temporary file goes with the writer
@@ -146,8 +153,7 @@ private:
     QPrinter& m_printer;
     QTemporaryFile m_file;
     std::optional<QPdfWriter> m_pdf;
-    QPainter m_painter;
-    std::optional<QtDrawingSurface> m_surface;
+    std::unique_ptr<DocumentWriter> m_drawn; // draws on m_pdf
 };
 
 } // namespace
